@@ -6,10 +6,10 @@
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "Style.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -19,6 +19,9 @@
 TApplication* Application = nullptr;
 
 namespace {
+
+// The icon is compiled in as XPM source and read without any image plugin being loaded.
+#include "resources/MAINICON.xpm"
 
 // Screen readers announce the main window as a window and the others as dialogs.
 QAccessibleInterface* FormAccessibility(const QString& className, QObject* object)
@@ -35,15 +38,15 @@ QAccessibleInterface* FormAccessibility(const QString& className, QObject* objec
 
 TApplication::TApplication()
     : title_(TitleFromFileName(QCoreApplication::applicationFilePath()))
-    // Named format: Qt need not try every image plugin to recognise the file.
-    , icon_(QPixmap::fromImage(QImage(QStringLiteral(":/icons/MAINICON.xpm"), "XPM")))
+    , icon_(QPixmap(MAINICON))
 {
     Application = this;
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new TStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(icon_);
     QCoreApplication::setApplicationName(title_);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kolvarin.Kolvarin"));
+    UseLeanFontConfiguration();
     LoadProgramFonts();
     QApplication::setFont(ProgramFont());
     // Qt's own texts, such as the entry fields' context menu, in German like the rest.

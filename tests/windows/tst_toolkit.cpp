@@ -6,6 +6,7 @@
 #include "ApplicationTitle.h"
 #include "Dispatch.h"
 #include "Exceptions.h"
+#include "Fonts.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -15,8 +16,13 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QGlyphRun>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <memory>
@@ -81,6 +87,8 @@ private slots:
     void topMostIsSuspendedWhileAModalWindowIsOpen();
     void screenReadersSeeNamedWindowsAndControls();
     void qtsOwnTextsAreGerman();
+    void charactersTheEmbeddedFaceLacksComeFromSystemFonts();
+    void menuBarOverflowArrowAsFusionDrawsIt();
 };
 
 void ToolkitTest::applicationTitle_data()
@@ -459,6 +467,35 @@ void ToolkitTest::qtsOwnTextsAreGerman()
         texts << action->text();
     }
     QVERIFY2(texts.join(' ').contains(QStringLiteral("Rückgängig")), qPrintable(texts.join(' ')));
+}
+
+void ToolkitTest::charactersTheEmbeddedFaceLacksComeFromSystemFonts()
+{
+    // A typed CJK character: the windows' face has no glyph for it, an installed font has.
+    QTextLayout layout(QStringLiteral("7\u6F22"), ProgramFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+        QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(run.rawFont().familyName() + " draws a missing glyph"));
+    }
+    QCOMPARE(families.size(), 2);
+    QVERIFY2(families.contains(ProgramFont().family()), qPrintable(families.join(", ")));
+}
+
+void ToolkitTest::menuBarOverflowArrowAsFusionDrawsIt()
+{
+    // The style reads the arrow itself (without image plugins); it must look as Fusion's own.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon arrow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, Form1);
+    QCOMPARE(arrow.availableSizes(), expected.availableSizes());
+    for (const QSize& size : expected.availableSizes()) {
+        QCOMPARE(arrow.pixmap(size).toImage(), expected.pixmap(size).toImage());
+    }
+    QVERIFY(!expected.availableSizes().isEmpty());
 }
 
 QTEST_MAIN(ToolkitTest)
