@@ -1,21 +1,58 @@
 #include "Style.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <array>
+
 namespace {
 
-// Reads a PNG with format detection off: Qt would otherwise load every image plugin
-// to ask whether it knows the file.
-QPixmap ReadPng(const QString& path)
-{
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
+constexpr std::array ArrowSizes{8, 16, 32};
+
+// Fusion's overflow arrow for a left-to-right menu bar. Every menu bar asks for it when
+// it is created, but draws it only when the window is too narrow for the menu, so the
+// images are read at the first drawing. They are read with format detection off: Qt would
+// otherwise load every image plugin to ask whether it knows the file.
+class ArrowIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    [[nodiscard]] QIconEngine* clone() const override { return new ArrowIconEngine(*this); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (icon_.isNull()) {
+            for (const int side : ArrowSizes) {
+                QImageReader reader(
+                    QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(side), "png");
+                reader.setAutoDetectImageFormat(false);
+                icon_.addPixmap(QPixmap::fromImage(reader.read()));
+            }
+        }
+        return icon_;
+    }
+
+    QIcon icon_;
+};
 
 } // namespace
 
@@ -26,19 +63,9 @@ TStyle::TStyle()
 
 QIcon TStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
 {
-    // Every menu bar asks for its overflow arrow when it is created.
-    const bool rightToLeft = widget != nullptr ? widget->isRightToLeft() : QGuiApplication::isRightToLeft();
-    if (standardIcon != SP_ToolBarHorizontalExtensionButton || rightToLeft) {
-        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const bool leftToRight = widget != nullptr ? !widget->isRightToLeft() : !QGuiApplication::isRightToLeft();
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton && leftToRight) {
+        return QIcon(new ArrowIconEngine);
     }
-    if (menuBarExtension_.isNull()) {
-        for (const int size : {8, 16, 32}) {
-            const QPixmap pixmap
-                = ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size));
-            if (!pixmap.isNull()) {
-                menuBarExtension_.addPixmap(pixmap);
-            }
-        }
-    }
-    return !menuBarExtension_.isNull() ? menuBarExtension_ : QProxyStyle::standardIcon(standardIcon, option, widget);
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

@@ -1,4 +1,4 @@
-// The windows' style: Qt's Fusion, with its file-based icons read by their known format.
+// The windows' style: Qt's Fusion, with the menu bar's overflow arrow read only when drawn.
 #pragma once
 
 #include <QProxyStyle>
@@ -9,7 +9,4 @@ public:
 
     [[nodiscard]] QIcon standardIcon(
         StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const override;
-
-private:
-    mutable QIcon menuBarExtension_;
 };
