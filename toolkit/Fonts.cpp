@@ -36,6 +36,12 @@ constexpr char LeanConfiguration[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+bool HasFonts(FcConfig* config)
+{
+    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    return fonts != nullptr && fonts->nfont > 0;
+}
+
 } // namespace
 
 void UseLeanFontConfiguration()
@@ -52,10 +58,13 @@ void UseLeanFontConfiguration()
     if (config == nullptr) {
         return;
     }
-    // On any failure fontconfig falls back to the system's configuration as usual.
-    // The current configuration keeps its reference for the rest of the run.
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(LeanConfiguration), FcTrue) == FcFalse
-        || FcConfigSetCurrent(config) == FcFalse) {
+    // On a failure, or where the fonts live elsewhere (no font found in these folders),
+    // fontconfig reads the system's configuration as usual. The current configuration
+    // keeps its reference for the rest of the run.
+    const bool usable
+        = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(LeanConfiguration), FcTrue) == FcTrue
+        && FcConfigBuildFonts(config) == FcTrue && HasFonts(config);
+    if (!usable || FcConfigSetCurrent(config) == FcFalse) {
         FcConfigDestroy(config);
     }
 }
