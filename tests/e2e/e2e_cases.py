@@ -593,10 +593,10 @@ def lean_start(desktop, binary):
     program = Program(desktop, binary)
     program.window("Anfangssaldo")
     with open(f"/proc/{program.pids()[-1]}/maps") as maps:
-        files = {fields[5] for fields in (line.split(maxsplit=5) for line in maps) if len(fields) == 6}
+        files = {fields[5].strip() for fields in (line.split(maxsplit=5) for line in maps) if len(fields) == 6}
     plugins = sorted(name for name in files if "/imageformats/" in name)
     check(not plugins, f"image plugins loaded at start: {plugins}")
-    copies = sorted(name.strip() for name in files if os.path.basename(name.strip()) in EMBEDDED_FACES)
+    copies = sorted(name for name in files if os.path.basename(name) in EMBEDDED_FACES)
     check(not copies, f"the system's copies of the embedded faces are in use: {copies}")
     program.confirm_start()
     desktop.close_window(desktop.x_window(MAIN))

@@ -491,11 +491,11 @@ void ToolkitTest::menuBarOverflowArrowAsFusionDrawsIt()
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     const QIcon arrow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, Form1);
+    QVERIFY(!expected.availableSizes().isEmpty());
     QCOMPARE(arrow.availableSizes(), expected.availableSizes());
     for (const QSize& size : expected.availableSizes()) {
         QCOMPARE(arrow.pixmap(size).toImage(), expected.pixmap(size).toImage());
     }
-    QVERIFY(!expected.availableSizes().isEmpty());
 }
 
 QTEST_MAIN(ToolkitTest)
