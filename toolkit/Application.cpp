@@ -6,7 +6,6 @@
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Form.h"
-#include "Style.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -41,12 +40,11 @@ TApplication::TApplication()
     , icon_(QPixmap(MAINICON))
 {
     Application = this;
-    QApplication::setStyle(new TStyle);
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(icon_);
     QCoreApplication::setApplicationName(title_);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kolvarin.Kolvarin"));
-    UseLeanFontConfiguration();
     LoadProgramFonts();
     QApplication::setFont(ProgramFont());
     // Qt's own texts, such as the entry fields' context menu, in German like the rest.

@@ -3,11 +3,6 @@
 
 #include <QFont>
 
-// Gives the font system a configuration of the font folders only, unless the user has
-// named one of their own (FONTCONFIG_FILE or FONTCONFIG_PATH). Takes effect only before
-// the first text is measured or drawn; later calls do nothing.
-void UseLeanFontConfiguration();
-
 // Registers the embedded font; call once after the application object exists.
 void LoadProgramFonts();
 

@@ -584,25 +584,6 @@ def arguments_ignored(desktop, binary):
     check("nonexistent" not in program.output(), f"the style sheet option was read: {program.output()!r}")
 
 
-EMBEDDED_FACES = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"}
-
-
-@case
-def lean_start(desktop, binary):
-    """Up to Anfangssaldo no image plugin is loaded, and no system copy of an embedded face."""
-    program = Program(desktop, binary)
-    program.window("Anfangssaldo")
-    with open(f"/proc/{program.pids()[-1]}/maps") as maps:
-        files = {fields[5].strip() for fields in (line.split(maxsplit=5) for line in maps) if len(fields) == 6}
-    plugins = sorted(name for name in files if "/imageformats/" in name)
-    check(not plugins, f"image plugins loaded at start: {plugins}")
-    copies = sorted(name for name in files if os.path.basename(name) in EMBEDDED_FACES)
-    check(not copies, f"the system's copies of the embedded faces are in use: {copies}")
-    program.confirm_start()
-    desktop.close_window(desktop.x_window(MAIN))
-    program.expect_exit_ok()
-
-
 # --- accessibility ------------------------------------------------------------------
 
 ENGLISH = re.compile(r"\b(Cancel|Close|Input|Edit|Button|Label|Value|Untitled)\b", re.IGNORECASE)

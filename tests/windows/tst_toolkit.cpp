@@ -19,8 +19,6 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
@@ -88,7 +86,6 @@ private slots:
     void screenReadersSeeNamedWindowsAndControls();
     void qtsOwnTextsAreGerman();
     void charactersTheEmbeddedFaceLacksComeFromSystemFonts();
-    void menuBarOverflowArrowAsFusionDrawsIt();
 };
 
 void ToolkitTest::applicationTitle_data()
@@ -483,19 +480,6 @@ void ToolkitTest::charactersTheEmbeddedFaceLacksComeFromSystemFonts()
     }
     QCOMPARE(families.size(), 2);
     QVERIFY2(families.contains(ProgramFont().family()), qPrintable(families.join(", ")));
-}
-
-void ToolkitTest::menuBarOverflowArrowAsFusionDrawsIt()
-{
-    // The style reads the arrow itself (without image plugins); it must look as Fusion's own.
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    const QIcon arrow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, Form1);
-    QVERIFY(!expected.availableSizes().isEmpty());
-    QCOMPARE(arrow.availableSizes(), expected.availableSizes());
-    for (const QSize& size : expected.availableSizes()) {
-        QCOMPARE(arrow.pixmap(size).toImage(), expected.pixmap(size).toImage());
-    }
 }
 
 QTEST_MAIN(ToolkitTest)
