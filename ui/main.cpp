@@ -47,6 +47,5 @@ int main(int argc, char* argv[])
     application.CreateForm(Form4);
     application.CreateForm(Form5);
     application.CreateForm(Form6);
-    application.Run();
-    return EXIT_SUCCESS;
+    return application.Run();
 }
