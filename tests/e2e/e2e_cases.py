@@ -9,6 +9,7 @@ import subprocess
 
 from e2e_desktop import E2EError, Program, check, expect_equal, wait_until
 from e2e_model import Game
+from e2e_session import SessionManager
 
 MAIN = "Kolvarin Vers. 1.0"
 CASES = {}
@@ -395,6 +396,16 @@ for _name, _number, _modal in [("sigterm", signal.SIGTERM, None), ("sighup", sig
                                ("sigterm-modal", signal.SIGTERM, "Gewinn + Verlust"),
                                ("sighup-start", signal.SIGHUP, "Anfangssaldo")]:
     CASES[f"exit-{_name}"] = signal_case(_number, _modal)
+
+
+@case
+def exit_session_end(desktop, binary):
+    """The X session manager starts the program and ends the session while Anfangssaldo is open."""
+    session = SessionManager(desktop, binary, {"QT_QPA_PLATFORM": "xcb"})
+    dialog = desktop.x_window("Anfangssaldo")
+    wait_until(lambda: desktop.active_window() == dialog, "Anfangssaldo to be the active window")
+    session.shutdown_immediately()
+    session.expect_program_exit_ok()
 
 
 # --- window manager -----------------------------------------------------------------
