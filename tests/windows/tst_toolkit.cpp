@@ -259,8 +259,8 @@ void ToolkitTest::sessionEndIsTheQuitRequest_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("path");
-    const char* windows[] = {"Anfangssaldo", "Gewinn + Verlust", "Beenden?", "Gewinnziel", "Verlust",
-        "Gewinnziel, then Verlust", "error box"};
+    const char* windows[] = {"main window alone", "Anfangssaldo", "Gewinn + Verlust", "Beenden?", "Gewinnziel",
+        "Verlust", "Gewinnziel, then Verlust", "error box"};
     // The X session manager's end of session arrives as a Quit event sent to the
     // application; QCoreApplication::quit goes through the platform's termination.
     const char* paths[] = {"session manager", "QCoreApplication::quit", "posted Quit"};
@@ -298,7 +298,9 @@ void ToolkitTest::sessionEndIsTheQuitRequest()
     } else {
         WhenShownModally(Form2, [] { QTest::mouseClick(Form2->Button1, Qt::LeftButton); });
         WhenPlaying([&] {
-            if (window == QLatin1String("error box")) {
+            if (window == QLatin1String("main window alone")) {
+                endSession();
+            } else if (window == QLatin1String("error box")) {
                 WhenErrorBoxShown([&](QMessageBox* /*box*/) { endSession(); });
                 Confirm("x");
             } else if (window == QLatin1String("Gewinn + Verlust")) {
