@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include <cstdlib>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -78,14 +80,14 @@ void TApplication::AddForm(TForm* form)
     form->Loaded();
 }
 
-void TApplication::Run()
+int TApplication::Run()
 {
     if (mainForm_ == nullptr || terminated_) {
-        return;
+        return EXIT_SUCCESS;
     }
     mainForm_->Show();
     mainForm_->activateWindow();
-    QApplication::exec();
+    return QApplication::exec();
 }
 
 void TApplication::Terminate()
@@ -177,6 +179,14 @@ TApplication::ModalScope::~ModalScope()
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Quit && watched == qApp) {
+        // An application-wide quit: the session manager's end of the session, or
+        // QCoreApplication::quit. Qt would first ask every window to close, which a modal
+        // window defers and so abandons the quit; here it is the quit request instead.
+        Terminate();
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
     }

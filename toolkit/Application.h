@@ -31,8 +31,9 @@ public:
         AddForm(form);
     }
 
-    // Shows the main window and runs the event loop until the quit request has been taken up.
-    void Run();
+    // Shows the main window and runs the event loop until the quit request has been taken up;
+    // returns the program's exit status.
+    int Run();
     // The quit request: every event loop ends once the handler that made it has returned.
     void Terminate();
 

@@ -1,6 +1,7 @@
 // Start-up: the application object, then the six windows, then the event loop.
 
 #include "Application.h"
+#include "StartupReport.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -11,22 +12,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Without a display Qt would abort with several lines; say it in one and fail.
-void ReportMissingDisplay(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
-{
-    if (type == QtFatalMsg) {
-        std::fputs("kolvarin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen)\n", stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     // The program takes no command line: Qt sees the program's name only, so none
@@ -35,9 +20,10 @@ int main(int argc, char* argv[])
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
     int qtArgc = 1;
 
-    const QtMessageHandler defaultHandler = qInstallMessageHandler(ReportMissingDisplay);
+    // A start that fails, for want of a display or otherwise, is reported in one line.
+    BeginStartupReport();
     const QApplication qtApplication(qtArgc, qtArgv);
-    qInstallMessageHandler(defaultHandler);
+    EndStartupReport();
 
     TApplication application;
     QuitOnTerminationSignals();
@@ -47,6 +33,5 @@ int main(int argc, char* argv[])
     application.CreateForm(Form4);
     application.CreateForm(Form5);
     application.CreateForm(Form6);
-    application.Run();
-    return EXIT_SUCCESS;
+    return application.Run();
 }

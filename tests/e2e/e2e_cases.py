@@ -9,6 +9,7 @@ import subprocess
 
 from e2e_desktop import E2EError, Program, check, expect_equal, wait_until
 from e2e_model import Game
+from e2e_session import SessionManager
 
 MAIN = "Kolvarin Vers. 1.0"
 CASES = {}
@@ -395,6 +396,46 @@ for _name, _number, _modal in [("sigterm", signal.SIGTERM, None), ("sighup", sig
                                ("sigterm-modal", signal.SIGTERM, "Gewinn + Verlust"),
                                ("sighup-start", signal.SIGHUP, "Anfangssaldo")]:
     CASES[f"exit-{_name}"] = signal_case(_number, _modal)
+
+
+@case
+def exit_session_end(desktop, binary):
+    """The X session manager starts the program and ends the session while Anfangssaldo is open."""
+    session = SessionManager(desktop, binary, {"QT_QPA_PLATFORM": "xcb"})
+    dialog = desktop.x_window("Anfangssaldo")
+    wait_until(lambda: desktop.active_window() == dialog, "Anfangssaldo to be the active window")
+    session.shutdown_immediately()
+    session.expect_program_exit_ok()
+
+
+# --- start-up failures --------------------------------------------------------------
+
+NO_DISPLAY = "kolvarin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen)"
+
+
+@case
+def start_failures(desktop, binary):
+    """A start that fails says why in one line and exits with a failure status: the German
+    line only when no display answers; otherwise Qt's own reason (here with X there)."""
+    for what, changes, expected in [
+        ("no display set", {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}, NO_DISPLAY),
+        ("an X display nobody serves", {"DISPLAY": ":65000", "QT_QPA_PLATFORM": "xcb"}, NO_DISPLAY),
+        ("a platform that does not exist", {"QT_QPA_PLATFORM": "nonexistent"},
+         re.compile(r'kolvarin: Could not find the Qt platform plugin "nonexistent".*initialized.*')),
+    ]:
+        env = desktop.base_env()
+        for name, value in changes.items():
+            env.pop(name, None)
+            if value is not None:
+                env[name] = value
+        out = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
+        check(out.returncode != 0, f"{what}: exit status 0")
+        lines = out.stderr.splitlines()
+        check(len(lines) == 1 and not out.stdout, f"{what}: not one line: {out.stdout!r} {out.stderr!r}")
+        if isinstance(expected, str):
+            expect_equal(lines[0], expected, what)
+        else:
+            check(expected.fullmatch(lines[0]) is not None, f"{what}: {lines[0]!r}")
 
 
 # --- window manager -----------------------------------------------------------------

@@ -23,7 +23,8 @@ import time
 DEADLINE = float(os.environ.get("KOLVARIN_E2E_DEADLINE", "30"))
 POLL = 0.02
 
-REQUIRED_TOOLS = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "wmctrl", "xprop", "xwininfo"]
+REQUIRED_TOOLS = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "wmctrl", "xprop", "xwininfo", "xsm",
+                  "iceauth"]
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 

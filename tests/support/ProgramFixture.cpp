@@ -103,6 +103,11 @@ void WhenShownModally(TForm* form, const std::function<void()>& action)
     Poll([form] { return form->IsShownModally() && QApplication::activeWindow() == form; }, action);
 }
 
+void WhenPlaying(const std::function<void()>& action)
+{
+    Poll([] { return Application->ModalDepth() == 0 && Form1->Edit1->hasFocus(); }, action);
+}
+
 void WhenErrorBoxShown(const std::function<void(QMessageBox*)>& action)
 {
     Poll([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },

@@ -22,6 +22,9 @@ void Confirm(const QString& text);
 
 // Runs `action` from inside the nested event loop once `form` is shown modally.
 void WhenShownModally(TForm* form, const std::function<void()>& action);
+// Runs `action` from the event loop once no modal window is open and the main window's
+// entry field has the focus, as when the player goes on with the game.
+void WhenPlaying(const std::function<void()>& action);
 // Runs `action` with the error box once one is open.
 void WhenErrorBoxShown(const std::function<void(QMessageBox*)>& action);
 // Processes events until `condition` holds (or a generous deadline passes); returns it.

@@ -13,6 +13,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "Unit6.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
+
+#include <QTimer>
 
 #include <memory>
 
@@ -76,6 +79,8 @@ private slots:
     void showingAShownWindowModallyFails();
     void closeRequestTakesEffectAfterTheHandler();
     void quitRequestEndsOpenModalWindows();
+    void sessionEndIsTheQuitRequest_data();
+    void sessionEndIsTheQuitRequest();
     void failureReport_data();
     void failureReport();
     void failureInsideAModalWindowKeepsItOpen();
@@ -248,6 +253,92 @@ void ToolkitTest::quitRequestEndsOpenModalWindows()
     Form4->ShowModal();
     QVERIFY(Form4->isHidden());
     QCOMPARE(Application->ModalDepth(), 0);
+}
+
+void ToolkitTest::sessionEndIsTheQuitRequest_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("path");
+    const char* windows[] = {"main window alone", "Anfangssaldo", "Gewinn + Verlust", "Beenden?", "Gewinnziel",
+        "Verlust", "Gewinnziel, then Verlust", "error box"};
+    // The X session manager's end of session arrives as a Quit event sent to the
+    // application; QCoreApplication::quit goes through the platform's termination.
+    const char* paths[] = {"session manager", "QCoreApplication::quit", "posted Quit"};
+    for (const char* window : windows) {
+        for (const char* path : paths) {
+            QTest::addRow("%s, %s", window, path) << QString::fromUtf8(window) << QString::fromUtf8(path);
+        }
+    }
+}
+
+void ToolkitTest::sessionEndIsTheQuitRequest()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, path);
+    bool delivered = false;
+    const auto endSession = [&delivered, path] {
+        delivered = true;
+        if (path == QLatin1String("session manager")) {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        } else if (path == QLatin1String("QCoreApplication::quit")) {
+            QCoreApplication::quit();
+        } else {
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        }
+    };
+    // Start-up reads the limits: with these the first coup opens the notice.
+    const bool target = window.startsWith(QLatin1String("Gewinnziel"));
+    const bool loss = window == QLatin1String("Verlust") || window == QLatin1String("Gewinnziel, then Verlust");
+    Form3->Edit1->setText(target ? "-1" : "50");
+    Form3->Edit2->setText(loss ? "-1" : "50");
+
+    if (window == QLatin1String("Anfangssaldo")) {
+        WhenShownModally(Form2, endSession);
+    } else {
+        WhenShownModally(Form2, [] { QTest::mouseClick(Form2->Button1, Qt::LeftButton); });
+        WhenPlaying([&] {
+            if (window == QLatin1String("main window alone")) {
+                endSession();
+            } else if (window == QLatin1String("error box")) {
+                WhenErrorBoxShown([&](QMessageBox* /*box*/) { endSession(); });
+                Confirm("x");
+            } else if (window == QLatin1String("Gewinn + Verlust")) {
+                WhenShownModally(Form3, endSession);
+                Form1->GewinnundVerluststufe1->trigger();
+            } else if (window == QLatin1String("Beenden?")) {
+                WhenShownModally(Form4, endSession);
+                Form1->Beenden1->trigger();
+            } else {
+                WhenShownModally(target ? static_cast<TForm*>(Form5) : Form6, endSession);
+                Confirm("5");
+            }
+        });
+    }
+    // A quit that is not taken up leaves the program running: end it after a while.
+    bool abandoned = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [&abandoned] {
+        abandoned = true;
+        Application->Terminate();
+    });
+    guard.start(5000);
+
+    const int status = Application->Run();
+    QVERIFY(delivered);
+    QVERIFY2(!abandoned, "the program went on after the end of the session");
+    QCOMPARE(status, 0);
+    QVERIFY(Application->Terminated());
+    QCOMPARE(Application->ModalDepth(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    for (const TForm* form : Application->Forms()) {
+        QCOMPARE(form->isVisible(), form == Form1);
+    }
+    if (target || loss) {
+        QCOMPARE(Form1->Edit1->text(), QString()); // the confirmation ran to its end
+        QCOMPARE(Form1->Label2->Caption(), QStringLiteral("5"));
+    }
 }
 
 void ToolkitTest::failureReport_data()
