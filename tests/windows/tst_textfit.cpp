@@ -147,7 +147,8 @@ void TextFitTest::autoSizedLabelsComeOutAsDesigned()
         const char* reason; // why more than 2 pixels are allowed
     };
     constexpr int Near = 2;
-    const char* const boldNarrower = "the face's bold at 11 px runs narrower; at 12 px its line passes 13 px";
+    // Where no size of the face comes within 2 pixels without putting other labels further off:
+    const char* const boldNarrower = "the face's bold at 11 px runs narrower; at 12 px its line is 14 px, over 13";
     const std::vector<Designed> designed{
         {Form1->Label1, 47, 4, boldNarrower},
         {Form1->Label14, 33, 4, boldNarrower},
@@ -168,9 +169,10 @@ void TextFitTest::autoSizedLabelsComeOutAsDesigned()
         {Form3->Label3, 85, Near, nullptr},
         {Form3->Label4, 34, Near, nullptr},
         {Form4->Label1, 90, 3,
-            "the face's regular at 10 px runs narrower here; at 11 px other texts run 3 to 10 px wider"},
+            "the face's regular at 10 px runs narrower here; at 11 px most texts run 3 to 10 px wider and "
+            "\"Maximaler Verlust:\" reaches its field"},
         {Form5->Label2, 167, 3,
-            "the notice face at 14 px runs wider here; at 13 px every text runs 7 to 17 px narrower"},
+            "the notice face at 14 px runs wider here; at 13 px every notice runs 7 to 17 px narrower"},
         {Form5->Label1, 191, Near, nullptr},
         {Form6->Label2, 136, 3, "the notice face at 14 px runs narrower here; see Form5.Label2"},
         {Form6->Label1, 158, Near, nullptr},
