@@ -90,8 +90,9 @@ void TLabel::SetFontColor(TColor color)
 
 void TLabel::FitToText()
 {
+    // An empty caption is measured as one blank, so the label keeps a box of its font's size.
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text()), metrics.height());
+    resize(metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text()), metrics.height());
 }
 
 TEdit::TEdit(QWidget* parent, const TControlDesign& design)

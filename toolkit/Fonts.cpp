@@ -7,15 +7,30 @@
 
 namespace {
 
-constexpr int WindowFontPixels = 11;
-const char* const FontFamily = "DejaVu Sans Condensed";
+constexpr int WindowFontHeight = 11;
+const char* const FontFamily = "Go";
+
+// The face's pixel size for a designed font: the size whose text comes closest to the widths
+// the layout was designed with, on a line no taller than the designed one (13 pixels for the
+// window font, 16 for the notices' font). The face's bold runs narrower than its regular, so
+// it takes a larger size. Measured with bench/fontfit.
+int FacePixels(int designedHeight, bool bold)
+{
+    if (designedHeight == WindowFontHeight) {
+        return bold ? 11 : 10;
+    }
+    if (designedHeight == 13 && bold) {
+        return 14;
+    }
+    return designedHeight;
+}
 
 } // namespace
 
 void LoadProgramFonts()
 {
     // The fonts are stored uncompressed, so they are used in place, without a copy.
-    for (const char* path : {":/fonts/DejaVuSansCondensed.ttf", ":/fonts/DejaVuSansCondensed-Bold.ttf"}) {
+    for (const char* path : {":/fonts/Go-Regular.ttf", ":/fonts/Go-Bold.ttf"}) {
         const QResource font(QString::fromLatin1(path));
         QFontDatabase::addApplicationFontFromData(font.compressionAlgorithm() == QResource::NoCompression
                 ? QByteArray::fromRawData(
@@ -24,12 +39,12 @@ void LoadProgramFonts()
     }
 }
 
-QFont ProgramFont(int pixelHeight, bool bold)
+QFont ProgramFont(int designedHeight, bool bold)
 {
     QFont font(QString::fromLatin1(FontFamily));
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : WindowFontPixels);
+    font.setPixelSize(FacePixels(designedHeight > 0 ? designedHeight : WindowFontHeight, bold));
     font.setBold(bold);
-    // Full hinting keeps the glyphs on the pixel grid the layout was designed for.
+    // Full hinting keeps the glyphs on the pixel grid, and the widths the layout was designed for.
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -6,5 +6,6 @@
 // Registers the embedded font; call once after the application object exists.
 void LoadProgramFonts();
 
-// The windows' font: 8 point (11 pixels at 96 dpi) unless a height in pixels is given.
-QFont ProgramFont(int pixelHeight = 0, bool bold = false);
+// The windows' font for a designed character height in pixels at 96 dpi (0: the window
+// font's 11 pixels, 8 points), regular or bold.
+QFont ProgramFont(int designedHeight = 0, bool bold = false);

@@ -554,6 +554,62 @@ def geometry(desktop, binary):
     program.expect_exit_ok()
 
 
+def check_labels(program, window):
+    """No label's text runs into a button or an entry field of its window, or out of the window.
+
+    A label that sizes itself to its text is as wide as its text, so its extents are the text's.
+    """
+    def inside(inner, outer):
+        return (inner[0] >= outer[0] and inner[1] >= outer[1]
+                and inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
+
+    def intersect(a, b):
+        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+    nodes = [node for node in program.descendants(window) if program.showing(node)]
+    labels = [node for node in nodes if node.get_role_name() == "label" and node.get_name()]
+    controls = [node for node in nodes if node.get_role_name() in {"push button", "text"}]
+    check(labels, f"no labels found in {window.get_name()!r}")
+    area = program.extents(window)
+    problems = []
+    for label in labels:
+        where = program.extents(label)
+        if not inside(where, area):
+            problems.append(f"{label.get_name()!r} at {where} leaves the window {area}")
+        for control in controls:
+            if intersect(where, program.extents(control)):
+                problems.append(f"{label.get_name()!r} at {where} runs into {control.get_role_name()} "
+                                f"{control.get_name()!r} at {program.extents(control)}")
+    check(not problems, f"{window.get_name()!r}: " + "; ".join(problems))
+
+
+@case
+def label_overlap(desktop, binary):
+    program = Program(desktop, binary)
+    program.wait_active("Anfangssaldo")
+    check_labels(program, program.window("Anfangssaldo"))
+    main = program.confirm_start()
+    check_labels(program, main.window)
+    for item, title, leave in [("Gewinn und Verluststufe", "Gewinn + Verlust", "OK"),
+                               ("Beenden", "Beenden?", "Weiterspielen")]:
+        program.open_menu_item(item)
+        program.wait_active(title)
+        dialog = program.window(title)
+        check_labels(program, dialog)
+        program.click(program.find(dialog, "push button", leave))
+        program.wait_gone(title)
+    program.set_limits(-10, -20)
+    desktop.type("5")
+    desktop.key("Return")
+    for title in ["Gewinnziel", "Verlust"]:  # both notices, one after the other
+        program.wait_active(title)
+        check_labels(program, program.window(title))
+        desktop.close_window(desktop.x_window(title))
+        program.wait_gone(title)
+    desktop.close_window(desktop.x_window(MAIN))
+    program.expect_exit_ok()
+
+
 # --- keyboard -----------------------------------------------------------------------
 
 IGNORED_KEYS = ["Escape", "shift+Return", "ctrl+Return", "alt+Return", "shift+KP_Enter"]

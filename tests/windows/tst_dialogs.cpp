@@ -2,6 +2,7 @@
 // between openings, and the close box changing nothing.
 
 #include "Application.h"
+#include "Fonts.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -114,7 +115,7 @@ void DialogsTest::layout()
         TLabel* label;
         QRect designed;
         QString text;
-        int pixelSize;
+        int pixelSize; // the designed character height
         bool bold;
     };
     const std::vector<Label> labels{
@@ -135,7 +136,7 @@ void DialogsTest::layout()
         QCOMPARE(label->pos(), designed.topLeft());
         QVERIFY2(qAbs(label->width() - designed.width()) <= 12, qPrintable(text));
         QVERIFY2(label->geometry().right() < label->window()->width(), qPrintable(text)); // inside its window
-        QCOMPARE(label->font().pixelSize(), pixelSize);
+        QCOMPARE(label->font().pixelSize(), ProgramFont(pixelSize, bold).pixelSize());
         QCOMPARE(label->font().bold(), bold);
     }
 }
