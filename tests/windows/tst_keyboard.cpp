@@ -45,16 +45,18 @@ QMenu* DateiMenu()
     return Form1->Datei1->menu();
 }
 
-// Another program's window takes the activation and gives it back.
-void SwitchToAnotherProgramAndBack()
+// Another program's window takes the activation and gives it back; false if either did not happen.
+bool SwitchToAnotherProgramAndBack()
 {
     QWidget other;
     other.setGeometry(600, 600, 120, 80);
     other.show();
     other.activateWindow();
-    QVERIFY(PumpUntil([&] { return QApplication::activeWindow() == &other; }));
+    if (!PumpUntil([&] { return QApplication::activeWindow() == &other; })) {
+        return false;
+    }
     Form1->activateWindow();
-    QVERIFY(PumpUntil([] { return QApplication::activeWindow() == Form1; }));
+    return PumpUntil([] { return QApplication::activeWindow() == Form1; });
 }
 
 } // namespace
@@ -103,9 +105,9 @@ void KeyboardTest::menuBarFromTheKeyboard()
     QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("00"));
     QCOMPARE(Form1->Label37->Caption(), QStringLiteral("--"));
 
-    // Return or Down opens "Datei" with its first command highlighted. (Leaving the open
-    // menu needs a window system that keeps the activation with the window under a menu:
-    // the end-to-end tests show it.)
+    // Return or Down opens "Datei" with its first command highlighted. (Closing the menu with
+    // Escape needs a window system that leaves the activation with the window under a menu,
+    // which the offscreen platform does not: the end-to-end case menu-keyboard shows it.)
     Press(enter);
     Press(open);
     QVERIFY(DateiMenu()->isVisible());
@@ -162,7 +164,7 @@ void KeyboardTest::focusNeverComesBackToTheMenuBar()
     // The bar has the focus when the window is left: it comes back to the button.
     Press(Qt::Key_Alt);
     QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
-    SwitchToAnotherProgramAndBack();
+    QVERIFY(SwitchToAnotherProgramAndBack());
     QCOMPARE(QApplication::focusWidget(), Form1->Button4);
 
     // The bar has the focus when a command opens a window: after it, the focus is on the button.
@@ -198,7 +200,7 @@ void KeyboardTest::regainedFocusChangesNothingInTheField()
         Press(Qt::Key_Return);
         QCOMPARE(Form1->Label37->Caption(), QStringLiteral("1"));
     } else if (away == QLatin1String("program")) {
-        SwitchToAnotherProgramAndBack();
+        QVERIFY(SwitchToAnotherProgramAndBack());
     } else if (away == QLatin1String("dialog")) {
         WhenShownModally(Form3, [] { Form3->close(); });
         Form1->GewinnundVerluststufe1->trigger();
@@ -212,7 +214,7 @@ void KeyboardTest::regainedFocusChangesNothingInTheField()
     QCOMPARE(Form1->Edit1->cursorPosition(), 3);
     Type("3");
     QCOMPARE(Form1->Edit1->text(), QStringLiteral("12a3"));
-    SwitchToAnotherProgramAndBack();
+    QVERIFY(SwitchToAnotherProgramAndBack());
     Type("4");
     QCOMPARE(Form1->Edit1->text(), QStringLiteral("12a34"));
 }
