@@ -127,7 +127,7 @@ void KeyboardTest::commandChosenFromTheKeyboard()
 {
     QFETCH(int, downs);
     QFETCH(QString, caption);
-    const auto forms = Application->Forms();
+    const auto& forms = Application->Forms();
     TForm* form = *std::ranges::find(forms, caption, &QWidget::windowTitle);
     StartProgram();
     Type("1");
