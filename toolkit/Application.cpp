@@ -55,6 +55,11 @@ TApplication::TApplication()
         QCoreApplication::installTranslator(translator);
     }
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget* /*old*/, QWidget* now) {
+        if (auto* form = now != nullptr ? dynamic_cast<TForm*>(now->window()) : nullptr) {
+            form->ControlFocused(now);
+        }
+    });
     QAccessible::installFactory(FormAccessibility);
 }
 
@@ -151,7 +156,7 @@ TApplication::ModalScope::ModalScope(TApplication& app, TForm* modalForm)
     : app_(app)
     , previousModal_(app.modalForm_)
     , focusedForm_(app.focusedForm_)
-    , focusedControl_(app.focusedForm_ != nullptr ? app.focusedForm_->focusWidget() : nullptr)
+    , focusedControl_(app.focusedForm_ != nullptr ? app.focusedForm_->FocusedControl() : nullptr)
 {
     app_.modalForm_ = modalForm;
     ++app_.modalDepth_;
@@ -190,9 +195,15 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
     }
-    auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(watched)->window());
+    // The rules hold for the windows' entry fields and buttons; the menu bar, its menus
+    // and the error box keep the keys they have everywhere.
+    auto* control = static_cast<QWidget*>(watched);
+    if (qobject_cast<QLineEdit*>(control) == nullptr && qobject_cast<QPushButton*>(control) == nullptr) {
+        return false;
+    }
+    auto* form = dynamic_cast<TForm*>(control->window());
     if (form == nullptr) {
-        return false; // menus, the error box
+        return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

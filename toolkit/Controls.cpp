@@ -4,7 +4,9 @@
 #include "Fonts.h"
 #include "Form.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <limits>
@@ -48,6 +50,12 @@ auto Dispatched(QObject* sender, const TNotifyEvent& handler)
 TForm* FormOf(QWidget* widget)
 {
     return dynamic_cast<TForm*>(widget->window());
+}
+
+// The focus leaves for another window or the menu bar and comes back: the field stays as it was.
+bool FocusReturns(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 } // namespace
@@ -111,7 +119,7 @@ void TEdit::focusInEvent(QFocusEvent* event)
     // field as it is, and so does its window becoming active again.
     if (event->reason() == Qt::OtherFocusReason) {
         selectAll();
-    } else if (event->reason() == Qt::ActiveWindowFocusReason && keptSelectionStart_ >= 0) {
+    } else if (FocusReturns(event->reason()) && keptSelectionStart_ >= 0) {
         if (keptSelectionLength_ > 0) {
             setSelection(keptSelectionStart_, keptSelectionLength_);
         } else {
@@ -123,7 +131,7 @@ void TEdit::focusInEvent(QFocusEvent* event)
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() == Qt::ActiveWindowFocusReason) {
+    if (FocusReturns(event->reason())) {
         keptSelectionStart_ = hasSelectedText() ? selectionStart() : cursorPosition();
         keptSelectionLength_ = static_cast<int>(selectedText().size());
     }
@@ -161,6 +169,17 @@ TMainMenu::TMainMenu(TForm* form)
 {
     setNativeMenuBar(false);
     form->AttachMenu(this);
+}
+
+void TMainMenu::ToggleKeyboardMode()
+{
+    // The path of Alt pressed and released alone, which the menu bar watches on its window.
+    // A key event of the Alt key itself reads its modifiers with Alt toggled: the press
+    // made without modifiers reports Alt held, as the keyboard does.
+    QKeyEvent altPressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &altPressed);
+    QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(window(), &altReleased);
 }
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const TControlDesign& design)

@@ -55,7 +55,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // The selection (or the cursor) as the window lost the focus; it comes back with the window.
+    // The selection (or the cursor) as the focus left for another window or the menu bar;
+    // it comes back with the focus.
     int keptSelectionStart_ = -1;
     int keptSelectionLength_ = 0;
 };
@@ -77,6 +78,9 @@ public:
 class TMainMenu : public QMenuBar {
 public:
     explicit TMainMenu(TForm* form);
+
+    // Enters the bar from the keyboard, its first menu highlighted, or leaves it again.
+    void ToggleKeyboardMode();
 };
 
 // A menu of the menu bar (when its parent is the TMainMenu) or a command of a menu.

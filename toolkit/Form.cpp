@@ -7,7 +7,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QMenuBar>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -65,15 +65,32 @@ TForm::TForm(const TFormDesign& design)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window); // clBtnFace
     resize(design.Width - 2 * FrameBorder, design.Height - 2 * FrameBorder - CaptionHeight);
-    clientArea_->setGeometry(rect());
+    PlaceClientArea();
 }
 
 TForm::~TForm() = default;
 
-void TForm::AttachMenu(QMenuBar* menuBar)
+void TForm::AttachMenu(TMainMenu* menuBar)
 {
-    menuBar->setGeometry(0, 0, width(), MenuBarHeight);
-    clientArea_->setGeometry(0, MenuBarHeight, width(), height() - MenuBarHeight);
+    menuBar_ = menuBar;
+    PlaceClientArea();
+}
+
+void TForm::PlaceClientArea()
+{
+    // Only the menu bar and the client area follow the window's size; the controls keep their places.
+    if (menuBar_ != nullptr) {
+        menuBar_->setGeometry(0, 0, width(), MenuBarHeight);
+        clientArea_->setGeometry(0, MenuBarHeight, width(), height() - MenuBarHeight);
+    } else {
+        clientArea_->setGeometry(rect());
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceClientArea();
 }
 
 QList<QWidget*> TForm::TabCycle() const
@@ -151,8 +168,23 @@ void TForm::RestoreFocus()
                 edit->selectAll();
             }
         }
-    } else if (QWidget* control = focusWidget()) {
+    } else if (QWidget* control = FocusedControl()) {
         control->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+QWidget* TForm::FocusedControl() const
+{
+    QWidget* focused = focusWidget();
+    return focused != nullptr && clientArea_->isAncestorOf(focused) ? focused : focusedControl_.data();
+}
+
+void TForm::ControlFocused(QWidget* control)
+{
+    // The menu bar takes the focus only while it is used from the keyboard; the window
+    // comes back to the control the player was using before.
+    if (clientArea_->isAncestorOf(control)) {
+        focusedControl_ = control;
     }
 }
 
@@ -197,6 +229,17 @@ bool TForm::event(QEvent* event)
         return true;
     }
     return QWidget::event(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // F10 that no control took enters the menu bar, as Alt does, or leaves it again.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && menuBar_ != nullptr) {
+        menuBar_->ToggleKeyboardMode();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -5,11 +5,12 @@
 #include "Design.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 class QEventLoop;
-class QMenuBar;
 class TButton;
+class TMainMenu;
 
 // Classic frame metrics at 96 dpi: the designed outer size less these is the client area.
 inline constexpr int FrameBorder = 4;
@@ -49,9 +50,14 @@ public:
 
     // Used by the toolkit's controls.
     void SetDefaultButton(TButton* button) { defaultButton_ = button; }
-    void AttachMenu(QMenuBar* menuBar);
+    // The menu bar spans the top of the window at every size; the client area lies below it.
+    void AttachMenu(TMainMenu* menuBar);
     // Enter without modifiers: clicks the focused button, else the default button.
     void PressEnter();
+    // The control of the client area that has the focus, or had it last: never the menu bar.
+    [[nodiscard]] QWidget* FocusedControl() const;
+    // Called for every change of the focus inside the window.
+    void ControlFocused(QWidget* control);
     // Gives the focus to the control that last had it, or to the first one.
     void RestoreFocus();
     // Keeps the window above all other windows, through the window-order call.
@@ -62,12 +68,17 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void EndModal();
+    void PlaceClientArea();
 
     TFormDesign design_;
     QWidget* clientArea_;
+    TMainMenu* menuBar_ = nullptr;
+    QPointer<QWidget> focusedControl_;
     TButton* defaultButton_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool closeRequested_ = false;

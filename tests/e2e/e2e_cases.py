@@ -666,6 +666,62 @@ def keyboard(desktop, binary):
     program.expect_exit_ok()
 
 
+@case
+def menu_keyboard(desktop, binary):
+    """The menu bar from the keyboard: Alt or F10 enters it, Return or Down opens Datei, Escape
+    closes the menu and a second Escape leaves the bar; commands chosen with the keys. Each time
+    the focus comes back to Eingabe, where the next digit lands."""
+    program = Program(desktop, binary)
+    main = program.confirm_start()
+    datei = program.find(main.window, "menu item", "Datei")
+
+    def menu_open():
+        return any(node.get_role_name() == "popup menu" and program.showing(node)
+                   for node in program.descendants(main.window))
+
+    for enter, open_key, digit in [("alt", "Return", "5"), ("F10", "Down", "6")]:
+        desktop.key(enter)
+        wait_until(lambda: program.focused(datei), f"{enter}: Datei to have the focus")
+        desktop.key(open_key)
+        wait_until(menu_open, f"{enter}, {open_key}: the menu Datei to open")
+        desktop.key("Escape")
+        wait_until(lambda: not menu_open(), "Escape to close the menu")
+        wait_until(lambda: program.focused(datei), "the bar to keep the focus after the menu closed")
+        desktop.key("Escape")
+        wait_until(lambda: program.focused(main.edit), "a second Escape to give the focus back to Eingabe")
+        if digit == "5":
+            expect_equal(program.selection(main.edit), "00", "Eingabe after leaving the bar")
+            desktop.type(digit)
+            wait_until(lambda: program.text(main.edit) == digit, "the digit to replace the selected 00")
+        else:
+            settle(program, main, digit)
+    expect_equal(main.values()["Coup"], "--", "coup after keys in the bar")
+
+    # Commands chosen with the keys; after their window the focus is in Eingabe again.
+    desktop.key("alt", "Down", "Down", "Return")
+    program.wait_active("Gewinn + Verlust")
+    desktop.close_window(desktop.x_window("Gewinn + Verlust"))
+    program.wait_gone("Gewinn + Verlust")
+    program.wait_active(MAIN)
+    wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus after Gewinn + Verlust")
+    settle(program, main, "7")
+    desktop.key("F10", "Return", "Return")  # Beenden, the first command
+    quit_dialog = program.window("Beenden?")
+    program.wait_active("Beenden?")
+    resume = program.find(quit_dialog, "push button", "Weiterspielen")
+    desktop.key("Tab")
+    wait_until(lambda: program.focused(resume), "Weiterspielen to have the focus")
+    desktop.key("Return")
+    program.wait_gone("Beenden?")
+    wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus after Beenden?")
+    settle(program, main, "8")
+    expect_equal(program.text(main.edit), "5678", "Eingabe")
+    desktop.key("ctrl+a", "BackSpace")
+    main.enter("9", 1)  # Enter in Eingabe still confirms
+    desktop.close_window(desktop.x_window(MAIN))
+    program.expect_exit_ok()
+
+
 # --- start-up options ---------------------------------------------------------------
 
 

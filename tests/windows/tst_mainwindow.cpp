@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +77,7 @@ private slots:
     void notice();
     void enterAfterAClickOnAButtonClicksItAgain();
     void placeholderButton();
+    void resizingMovesNoControl();
 };
 
 void MainWindowTest::layout()
@@ -436,6 +438,25 @@ void MainWindowTest::placeholderButton()
         QCOMPARE(Form1->Button4->Caption(), QStringLiteral("Leider noch ohne Funktion"));
     }
     QCOMPARE(Form1->Label37->Caption(), QStringLiteral("--"));
+}
+
+void MainWindowTest::resizingMovesNoControl()
+{
+    StartProgram();
+    std::vector<std::pair<QWidget*, QRect>> designed;
+    for (QWidget* control : Form1->ClientArea()->findChildren<QWidget*>()) {
+        designed.emplace_back(control, control->geometry());
+    }
+    // Wider and higher, then narrower than the menu's text: the bar spans the window each time.
+    for (const QSize size : {QSize(420, 600), QSize(120, 300), QSize(186, 401 + 19)}) {
+        Form1->resize(size);
+        QVERIFY(PumpUntil([&] { return Form1->size() == size; }));
+        QCOMPARE(Form1->MainMenu1->geometry(), QRect(0, 0, size.width(), 19));
+        QCOMPARE(Form1->ClientArea()->geometry(), QRect(0, 19, size.width(), size.height() - 19));
+        for (const auto& [control, geometry] : designed) {
+            QCOMPARE(control->geometry(), geometry);
+        }
+    }
 }
 
 QTEST_MAIN(MainWindowTest)
