@@ -70,7 +70,12 @@ def _atspi():
 
 
 class Session(contextlib.AbstractContextManager):
-    """What every display server's session has: processes, buses, logs and tear-down."""
+    """What every display server's session has: processes, buses, logs and tear-down.
+
+    A display server's session adds _start_display, the driving (key, type, click_at) and
+    the window manager's view (toplevels, active_window, close_window, expect_in_front,
+    capture), each with the same meaning on every display server.
+    """
 
     REQUIRED_TOOLS = ["dbus-daemon", "dbus-send"]
     PLATFORM = None  # Qt's platform plugin for the program

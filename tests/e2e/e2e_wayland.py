@@ -24,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-from e2e_desktop import DEADLINE, E2EError, Session, check, count_red, wait_until
+from e2e_desktop import DEADLINE, Session, check, wait_until
 
 TEST_USER = "kolvarin-test"
 OUTPUT = (1280, 1024)
