@@ -589,9 +589,14 @@ class MainWindow:
         return self.wait_coup(expected_coup)
 
     def wait_coup(self, expected_coup, field=""):
-        # The handler writes the coup counter first and clears the field last.
+        # The handler writes the coup counter first and clears the field last. Each label is
+        # read by a call of its own, and the program may handle the key between two calls: so
+        # the counter and the field are read first, and the rest only once they show the coup
+        # done (the handler runs whole between two calls, so everything read later is from
+        # after it).
         def done():
-            shown = self.values()
-            return shown if shown["Coup"] == str(expected_coup) and shown["Eingabe"] == field else None
+            coup = self.labels()["Coup"].get_name()
+            return coup == str(expected_coup) and self.program.text(self.edit) == field
 
-        return wait_until(done, f"coup {expected_coup} to be shown")
+        wait_until(done, f"coup {expected_coup} to be shown")
+        return self.values()

@@ -50,6 +50,11 @@ class WaylandDesktop(Session):
 
     def _start_display(self):
         runtime = self.env["XDG_RUNTIME_DIR"]
+        # Qt 6.4's Wayland plugin leaves protocol objects alive at exit, and what they hold (an
+        # activation token per activation, the primary selection's text); through the system
+        # libraries LeakSanitizer's stacks are too short to tell those from the program's. So
+        # leaks are looked for on X only; AddressSanitizer and UBSan stay on here.
+        self.env["ASAN_OPTIONS"] = ":".join(filter(None, [self.env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         config = os.path.join(self.tmp, "sway.config")
         with open(config, "w") as out:
             out.write(CONFIG)
