@@ -72,7 +72,13 @@ class WaylandDesktop(Session):
         display, ipc = wait_until(sockets, "sway's sockets")
         self.env["WAYLAND_DISPLAY"] = display
         self.env["SWAYSOCK"] = os.path.join(runtime, ipc)
-        wait_until(lambda: any(o.get("active") for o in self.swaymsg("-t", "get_outputs")), "sway's output")
+
+        def output_up():  # the IPC socket may be there before sway answers on it
+            check(sway.poll() is None, f"sway ended: {self.log('sway')}")
+            outputs = self.run(["swaymsg", "--raw", "-t", "get_outputs"], check_status=False)
+            return any(output.get("active") for output in json.loads(outputs))
+
+        wait_until(output_up, "sway's output")
 
         wayvnc = self._spawn("wayvnc", ["wayvnc", "--unix-socket", os.path.join(runtime, "wayvnc")])
 
