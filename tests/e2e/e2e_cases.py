@@ -569,7 +569,7 @@ def keyboard(desktop, binary):
 def arguments_ignored(desktop, binary):
     program = Program(desktop, binary, args=["-stylesheet", "/nonexistent", "-style", "Windows",
                                              "-platform", "offscreen"])
-    desktop.toplevel("Anfangssaldo")  # on the X server, not offscreen
+    desktop.toplevel("Anfangssaldo")  # on the display server, not offscreen
     program.confirm_start()
     desktop.toplevel(MAIN)
     desktop.close_window(desktop.toplevel(MAIN))
