@@ -5,7 +5,6 @@ import random
 import re
 import shutil
 import signal
-import subprocess
 
 from e2e_desktop import E2EError, Program, check, expect_equal, wait_until
 from e2e_model import Game
@@ -13,6 +12,11 @@ from e2e_session import SessionManager
 
 MAIN = "Kolvarin Vers. 1.0"
 CASES = {}
+# Cases that need what only an X desktop shows or allows: window placement and frames (and
+# controls' places read on the screen), the stacking state that Vordergrund sets, the strace
+# allow-list of X paths, the X session manager, and start-up against X displays.
+# The others also run on Wayland (e2e_run.py --wayland).
+X11_ONLY = {"topmost", "geometry", "label-overlap", "no-footprint", "exit-session-end", "start-failures"}
 
 
 def case(function):
@@ -43,11 +47,8 @@ def startup(desktop, binary):
     dialog = program.window("Anfangssaldo")
     field = program.find(dialog, "text", "Anfangssaldo")
     dialog_x = program.wait_active("Anfangssaldo")
-    main_x = desktop.x_window(MAIN)
-    # In front: the main window is mapped, the starting balance window above it and modal.
-    wait_until(lambda: desktop.stacking()[-1] == dialog_x, "Anfangssaldo on top of the stacking order")
-    check(main_x in desktop.stacking(), "the main window is not mapped behind Anfangssaldo")
-    check("_NET_WM_STATE_MODAL" in desktop.net_wm_state(dialog_x), "Anfangssaldo is not modal")
+    main_x = desktop.toplevel(MAIN)
+    desktop.expect_in_front(dialog_x, main_x)  # the main window shown, the starting balance window above it
     wait_until(lambda: program.focused(field), "the starting balance field to have the focus")
     expect_equal(program.text(field), "100", "starting balance field")
     expect_equal(program.selection(field), "100", "selected text of the starting balance field")
@@ -91,7 +92,7 @@ def start_balance(desktop, binary):
             wait_until(lambda: program.text(field) == "250", "the typed balance")
             program.click(program.find(dialog, "push button", "OK"))
         else:
-            desktop.close_window(desktop.x_window("Anfangssaldo"))
+            desktop.close_window(desktop.toplevel("Anfangssaldo"))
         program.wait_gone("Anfangssaldo")
         main = program.main_window()
         program.wait_active(MAIN)
@@ -99,7 +100,7 @@ def start_balance(desktop, binary):
         for n, number in enumerate([3, 14, 15, 9, 26, 5, 35], start=1):
             game.play(number)
             compare(main.enter(str(number), n), {**game.shown(expected_text), "Eingabe": ""}, f"{how}, coup {n}")
-        desktop.close_window(desktop.x_window(MAIN))
+        desktop.close_window(desktop.toplevel(MAIN))
         program.expect_exit_ok()
 
 
@@ -148,18 +149,18 @@ def dialog_failures(desktop, binary):
     program.click(program.find(box, "push button", "OK"))
     program.wait_gone("kolvarin")
     program.wait_active("Gewinn + Verlust")
-    desktop.close_window(desktop.x_window("Gewinn + Verlust"))  # keeps the mixed state
+    desktop.close_window(desktop.toplevel("Gewinn + Verlust"))  # keeps the mixed state
     program.wait_gone("Gewinn + Verlust")
     program.wait_active(MAIN)
     # Balance 80 lies above the new level 79, and not below the unchanged loss level 30.
     desktop.type("5")
     desktop.key("Return")
     check_notice(program, "Gewinnziel", TARGET_LINES)
-    desktop.close_window(desktop.x_window("Gewinnziel"))
+    desktop.close_window(desktop.toplevel("Gewinnziel"))
     program.wait_gone("Gewinnziel")
     compare(main.wait_coup(1), {"Coup": "1", "Saldo Neu": "80", "Letzte Zahl 1": "5", "Eingabe": ""}, "after the notice")
     check("Verlust" not in program.windows(), "the loss notice opened with the maximum loss unchanged")
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
@@ -196,7 +197,7 @@ def worked_example(desktop, binary):
         program.desktop.key("Return")
         check_notice(program, "Gewinnziel", TARGET_LINES)
         # Its close box only closes it: the coup is completed and the game goes on.
-        program.desktop.close_window(program.desktop.x_window("Gewinnziel"))
+        program.desktop.close_window(program.desktop.toplevel("Gewinnziel"))
         program.wait_gone("Gewinnziel")
         compare(main.wait_coup(n), {**game.shown(), "Eingabe": ""}, f"coup {n} ({number})")
     # Still above the target: the next coup brings the notice again, and its Beenden ends the program.
@@ -243,18 +244,11 @@ def random_sequence(desktop, binary):
         wins += game.win > 0
         compare(main.enter(text, n), {**game.shown(), "Eingabe": ""}, f"seed {seed}, coup {n} ({text!r})")
     check(bets > 5 and wins > 0, f"seed {seed} placed {bets} bets and won {wins} times: choose another seed")
-    program.desktop.close_window(program.desktop.x_window(MAIN))
+    program.desktop.close_window(program.desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
 # --- the error box ------------------------------------------------------------------
-
-
-def red_pixels(desktop, window):
-    """How many strongly red pixels the window shows (the critical icon is red)."""
-    raw = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
-                         env=desktop.base_env(), capture_output=True, timeout=60, check=True).stdout
-    return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 170 and raw[i + 1] < 90 and raw[i + 2] < 90)
 
 
 @case
@@ -281,14 +275,14 @@ def error_box(desktop, binary):
             program.find(box, "label", f"'{text}' ist kein gültiger Integerwert.")
             buttons = [b.get_name() for b in program.descendants(box) if b.get_role_name() == "push button"]
             expect_equal(buttons, ["OK"], "buttons of the error box")
-            check(red_pixels(desktop, box_x) > 100, "the error box shows no critical (red) icon")
+            check(desktop.red_pixels(box_x) > 100, "the error box shows no critical (red) icon")
             # The coup was counted, the field keeps the text.
             shown = main.values()
             expect_equal((shown["Coup"], shown["Eingabe"]), (str(n), text), "coup and Eingabe under the error box")
             program.click(program.find(box, "push button", "OK"))
             program.wait_gone(caption)
             wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus again")
-        desktop.close_window(desktop.x_window(MAIN))
+        desktop.close_window(desktop.toplevel(MAIN))
         program.expect_exit_ok()
 
 
@@ -306,7 +300,7 @@ def started(desktop, binary, coups=(4,)):
 @case
 def exit_close_box(desktop, binary):
     program, _ = started(desktop, binary)
-    desktop.close_window(desktop.x_window(MAIN))  # no confirmation
+    desktop.close_window(desktop.toplevel(MAIN))  # no confirmation
     program.expect_exit_ok()
 
 
@@ -402,7 +396,7 @@ for _name, _number, _modal in [("sigterm", signal.SIGTERM, None), ("sighup", sig
 def exit_session_end(desktop, binary):
     """The X session manager starts the program and ends the session while Anfangssaldo is open."""
     session = SessionManager(desktop, binary, {"QT_QPA_PLATFORM": "xcb"})
-    dialog = desktop.x_window("Anfangssaldo")
+    dialog = desktop.toplevel("Anfangssaldo")
     wait_until(lambda: desktop.active_window() == dialog, "Anfangssaldo to be the active window")
     session.shutdown_immediately()
     session.expect_program_exit_ok()
@@ -444,7 +438,7 @@ def start_failures(desktop, binary):
 @case
 def topmost(desktop, binary):
     program, main = started(desktop, binary)
-    main_x = desktop.x_window(MAIN)
+    main_x = desktop.toplevel(MAIN)
     geometry = desktop.client_geometry(main_x)
 
     def above():
@@ -507,7 +501,7 @@ def check_frame(desktop, title):
     outer size differs from the designed one by what openbox's frame differs from the classic
     one: tolerance |left + right - 8| in width and |top + bottom - 27| in height.
     """
-    window = desktop.x_window(title)
+    window = desktop.toplevel(title)
     left, right, top, bottom = wait_until(lambda: desktop.frame_extents(window), f"frame extents of {title!r}")
     x, y, width, height = desktop.client_geometry(window)
     frame = (x - left, y - top, width + left + right, height + top + bottom)
@@ -546,11 +540,11 @@ def geometry(desktop, binary):
     for title in ["Gewinnziel", "Verlust"]:  # both notices, one after the other
         program.wait_active(title)
         check_frame(desktop, title)
-        desktop.close_window(desktop.x_window(title))
+        desktop.close_window(desktop.toplevel(title))
         program.wait_gone(title)
     main.wait_coup(1)
     check_frame(desktop, MAIN)  # nothing moved it
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
@@ -604,9 +598,9 @@ def label_overlap(desktop, binary):
     for title in ["Gewinnziel", "Verlust"]:  # both notices, one after the other
         program.wait_active(title)
         check_labels(program, program.window(title))
-        desktop.close_window(desktop.x_window(title))
+        desktop.close_window(desktop.toplevel(title))
         program.wait_gone(title)
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
@@ -662,7 +656,7 @@ def keyboard(desktop, binary):
     wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus")
     program.click(program.find(main.window, "push button", "Falscheingabe"))
     program.find(main.window, "push button", "Leider noch ohne Funktion")
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
@@ -700,7 +694,7 @@ def menu_keyboard(desktop, binary):
     # Commands chosen with the keys; after their window the focus is in Eingabe again.
     desktop.key("alt", "Down", "Down", "Return")
     program.wait_active("Gewinn + Verlust")
-    desktop.close_window(desktop.x_window("Gewinn + Verlust"))
+    desktop.close_window(desktop.toplevel("Gewinn + Verlust"))
     program.wait_gone("Gewinn + Verlust")
     program.wait_active(MAIN)
     wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus after Gewinn + Verlust")
@@ -718,7 +712,7 @@ def menu_keyboard(desktop, binary):
     expect_equal(program.text(main.edit), "5678", "Eingabe")
     desktop.key("ctrl+a", "BackSpace")
     main.enter("9", 1)  # Enter in Eingabe still confirms
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 
@@ -729,10 +723,10 @@ def menu_keyboard(desktop, binary):
 def arguments_ignored(desktop, binary):
     program = Program(desktop, binary, args=["-stylesheet", "/nonexistent", "-style", "Windows",
                                              "-platform", "offscreen"])
-    desktop.x_window("Anfangssaldo")  # on the X server, not offscreen
+    desktop.toplevel("Anfangssaldo")  # on the display server, not offscreen
     program.confirm_start()
-    desktop.x_window(MAIN)
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.toplevel(MAIN)
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
     check("nonexistent" not in program.output(), f"the style sheet option was read: {program.output()!r}")
 
@@ -793,11 +787,11 @@ def accessible_names(desktop, binary):
     desktop.key("Return")
     for title in ["Gewinnziel", "Verlust"]:
         audit(program, program.window(title), problems, dump)
-        desktop.close_window(desktop.x_window(title))
+        desktop.close_window(desktop.toplevel(title))
         program.wait_gone(title)
     print("\n".join(dump))
     check(not problems, "accessibility problems:\n" + "\n".join(problems))
-    desktop.close_window(desktop.x_window(MAIN))
+    desktop.close_window(desktop.toplevel(MAIN))
     program.expect_exit_ok()
 
 

@@ -1,10 +1,10 @@
-"""Runs the real program on a private X server with a real window manager.
+"""Runs the real program on a private display server with a real window manager.
 
-One Desktop per test run: Xvfb on a free display (-displayfd), openbox, a private
-D-Bus session bus with the accessibility bus on it, and a private XDG runtime and
-home directory. The program is driven with xdotool/wmctrl like a player would, and
-what it shows is read through AT-SPI. Everything started here is stopped again on
-leaving the Desktop, also when a test fails.
+One session per test run: a display server (here Xvfb on a free display with openbox;
+e2e_wayland.py has the Wayland one), a private D-Bus session bus with the accessibility
+bus on it, and a private XDG runtime and home directory. The program is driven from
+outside like a player would, and what it shows is read through AT-SPI. Everything
+started here is stopped again on leaving the session, also when a test fails.
 """
 
 import contextlib
@@ -23,8 +23,6 @@ import time
 DEADLINE = float(os.environ.get("KOLVARIN_E2E_DEADLINE", "30"))
 POLL = 0.02
 
-REQUIRED_TOOLS = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "wmctrl", "xprop", "xwininfo", "xsm",
-                  "iceauth"]
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
@@ -71,9 +69,20 @@ def _atspi():
     return Atspi
 
 
-class Desktop(contextlib.AbstractContextManager):
+class Session(contextlib.AbstractContextManager):
+    """What every display server's session has: processes, buses, logs and tear-down.
+
+    A display server's session adds _start_display, the driving (key, type, click_at) and
+    the window manager's view (toplevels, active_window, close_window, expect_in_front,
+    capture), each with the same meaning on every display server.
+    """
+
+    REQUIRED_TOOLS = ["dbus-daemon", "dbus-send"]
+    PLATFORM = None  # Qt's platform plugin for the program
+    MANAGER = None  # the window manager's log name, shown when a case fails
+
     def __init__(self):
-        missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
+        missing = [tool for tool in self.REQUIRED_TOOLS if shutil.which(tool) is None]
         if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
             missing.append(AT_SPI_BUS_LAUNCHER)
         if missing:
@@ -140,16 +149,7 @@ class Desktop(contextlib.AbstractContextManager):
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
-
-        for attempt in range(5):
-            # Another server on the machine may share the display number through the
-            # abstract socket; then this one is not what clients reach: start again.
-            if self._start_x_server():
-                break
-            time.sleep(0.2 * (attempt + 1))
-        else:
-            raise E2EError(f"no X server of our own could be started: Xvfb: {self.log('Xvfb')} "
-                           f"openbox: {self.log('openbox')}")
+        self._start_display()
 
         read_end, write_end = os.pipe()
         bus = self._spawn(
@@ -173,36 +173,9 @@ class Desktop(contextlib.AbstractContextManager):
         # Labels change without fail-safe events: read every value afresh from the program.
         self.desktop.set_cache_mask(Atspi.Cache.NONE)
 
-    def _start_x_server(self):
-        read_end, write_end = os.pipe()
-        xvfb = self._spawn(
-            "Xvfb",
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"],
-            pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        self.display = ":" + self._read_fd_line(read_end, "Xvfb", xvfb)
-        self.env["DISPLAY"] = self.display
-        # A fresh server has no window manager yet; then openbox takes it.
-        if "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"):
-            self._discard(xvfb)
-            return False
-        openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
-        try:
-            wait_until(lambda: self._wm_up(openbox), "openbox to manage the screen")
-        except E2EError:
-            self._discard(openbox)
-            self._discard(xvfb)
-            return False
-        return True
-
     def _discard(self, process):
         self.stop(process)
         self._processes = [(n, p) for n, p in self._processes if p is not process]
-
-    def _wm_up(self, openbox):
-        check(openbox.poll() is None, f"openbox ended: {self.log('openbox')}")
-        return "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK")
 
     def _a11y_bus_up(self):
         out = subprocess.run(
@@ -248,7 +221,7 @@ class Desktop(contextlib.AbstractContextManager):
     def __exit__(self, exc_type, exc, tb):
         if exc_type is not None:
             for name, _process in self._processes:
-                if name.startswith("program-") or name == "openbox":
+                if name.startswith("program-") or name == self.MANAGER:
                     print(f"--- {name} output:\n{self.log(name)}")
         for _name, process in reversed(self._processes):
             self.stop(process)
@@ -259,13 +232,78 @@ class Desktop(contextlib.AbstractContextManager):
             shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
-    # --- X ------------------------------------------------------------------------
+    # --- driving and the window manager's view --------------------------------------
 
     def run(self, argv, check_status=True):
         out = subprocess.run(argv, env=self.base_env(), capture_output=True, text=True, timeout=DEADLINE)
         if check_status and out.returncode != 0:
             raise E2EError(f"{' '.join(argv)} failed ({out.returncode}): {out.stderr.strip()}")
         return out.stdout
+
+    def toplevel(self, title):
+        """The window manager's handle of the shown window titled exactly `title`."""
+        return wait_until(lambda: (self.toplevels(title) or [None])[0], f"window {title!r} on the screen")
+
+    def screen_point(self, program, accessible, x, y):
+        """Where the program's point (x, y) of `accessible` lies on the screen."""
+        return x, y
+
+    def red_pixels(self, window):
+        """How many strongly red pixels the window shows (the critical icon is red)."""
+        return count_red(self.capture(window))
+
+
+def count_red(raw):
+    """Strongly red pixels in packed 8-bit RGB data."""
+    return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 170 and raw[i + 1] < 90 and raw[i + 2] < 90)
+
+
+class Desktop(Session):
+    """Xvfb on a free display with openbox; driven with xdotool and wmctrl."""
+
+    REQUIRED_TOOLS = [*Session.REQUIRED_TOOLS, "Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "xsm",
+                      "iceauth"]
+    PLATFORM = "xcb"
+    MANAGER = "openbox"
+
+    def _start_display(self):
+        for attempt in range(5):
+            # Another server on the machine may share the display number through the
+            # abstract socket; then this one is not what clients reach: start again.
+            if self._start_x_server():
+                return
+            time.sleep(0.2 * (attempt + 1))
+        raise E2EError(f"no X server of our own could be started: Xvfb: {self.log('Xvfb')} "
+                       f"openbox: {self.log('openbox')}")
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        xvfb = self._spawn(
+            "Xvfb",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"],
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        self.display = ":" + self._read_fd_line(read_end, "Xvfb", xvfb)
+        self.env["DISPLAY"] = self.display
+        # A fresh server has no window manager yet; then openbox takes it.
+        if "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"):
+            self._discard(xvfb)
+            return False
+        openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
+        try:
+            wait_until(lambda: self._wm_up(openbox), "openbox to manage the screen")
+        except E2EError:
+            self._discard(openbox)
+            self._discard(xvfb)
+            return False
+        return True
+
+    def _wm_up(self, openbox):
+        check(openbox.poll() is None, f"openbox ended: {self.log('openbox')}")
+        return "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK")
+
+    # --- X ------------------------------------------------------------------------
 
     def xprop_root(self, prop):
         return self.run(["xprop", "-root", prop], check_status=False)
@@ -283,15 +321,12 @@ class Desktop(contextlib.AbstractContextManager):
         self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", 1)
 
-    def x_windows(self, title):
+    def toplevels(self, title):
         """Mapped X windows titled exactly `title` (the private display holds only the program)."""
         pattern = "^" + re.sub(r"([][.^$*+?(){}|\\])", r"\\\1", title) + "$"
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check_status=False)
         ids = [int(line) for line in out.split()]
         return [w for w in ids if self.run(["xdotool", "getwindowname", str(w)], False).strip() == title]
-
-    def x_window(self, title):
-        return wait_until(lambda: (self.x_windows(title) or [None])[0], f"X window {title!r}")
 
     def active_window(self):
         out = self.xprop_root("_NET_ACTIVE_WINDOW")
@@ -324,6 +359,16 @@ class Desktop(contextlib.AbstractContextManager):
         """The title bar's close box: _NET_CLOSE_WINDOW, carried out by openbox."""
         self.run(["wmctrl", "-i", "-c", hex(window)])
 
+    def expect_in_front(self, dialog, main):
+        """The dialog on top of the stacking order and modal, the main window mapped behind it."""
+        wait_until(lambda: self.stacking()[-1] == dialog, "the dialog on top of the stacking order")
+        check(main in self.stacking(), "the main window is not mapped behind the dialog")
+        check("_NET_WM_STATE_MODAL" in self.net_wm_state(dialog), "the dialog is not modal")
+
+    def capture(self, window):
+        return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
+                              env=self.base_env(), capture_output=True, timeout=60, check=True).stdout
+
 
 class Program:
     """The real binary, started on a Desktop, read through AT-SPI."""
@@ -333,7 +378,7 @@ class Program:
         self.Atspi = desktop.Atspi
         self.binary = binary
         program_env = desktop.base_env()
-        program_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        program_env.update({"QT_QPA_PLATFORM": desktop.PLATFORM, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         program_env.update(env or {})
         self.name = f"program-{len(desktop._processes)}-{os.path.basename(binary)}"
         self.process = desktop._spawn(self.name, [*wrapper, binary, *args], env=program_env)
@@ -447,13 +492,13 @@ class Program:
     def click(self, accessible):
         x, y, width, height = wait_until(lambda: (lambda r: r if r[2] > 0 and r[3] > 0 else None)(
             self.extents(accessible)), f"{accessible.get_name()!r} to have an area on the screen")
-        self.desktop.click_at(x + width // 2, y + height // 2)
+        self.desktop.click_at(*self.desktop.screen_point(self, accessible, x + width // 2, y + height // 2))
 
     # --- the player's steps -------------------------------------------------------
 
     def wait_active(self, title):
-        """Waits until the window is the active X window, so keys reach it."""
-        window = self.desktop.x_window(title)
+        """Waits until the window is the active one, so keys reach it."""
+        window = self.desktop.toplevel(title)
         wait_until(lambda: self.desktop.active_window() == window, f"{title!r} to become the active window")
         return window
 
@@ -545,9 +590,14 @@ class MainWindow:
         return self.wait_coup(expected_coup)
 
     def wait_coup(self, expected_coup, field=""):
-        # The handler writes the coup counter first and clears the field last.
+        # The handler writes the coup counter first and clears the field last. Each label is
+        # read by a call of its own, and the program may handle the key between two calls: so
+        # the counter and the field are read first, and the rest only once they show the coup
+        # done (the handler runs whole between two calls, so everything read later is from
+        # after it).
         def done():
-            shown = self.values()
-            return shown if shown["Coup"] == str(expected_coup) and shown["Eingabe"] == field else None
+            coup = self.labels()["Coup"].get_name()
+            return coup == str(expected_coup) and self.program.text(self.edit) == field
 
-        return wait_until(done, f"coup {expected_coup} to be shown")
+        wait_until(done, f"coup {expected_coup} to be shown")
+        return self.values()

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Runs one end-to-end case: e2e_run.py --binary build/ui/kolvarin CASE (CASE 'list' lists them)."""
+"""Runs one end-to-end case: e2e_run.py [--wayland] --binary build/ui/kolvarin CASE.
+
+CASE 'list' lists the cases; with --wayland, those that also run on Wayland.
+"""
 
 import argparse
 import os
+import shutil
 import sys
 import traceback
 
@@ -11,27 +15,38 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import e2e_cases as cases  # noqa: E402
 from e2e_desktop import Desktop  # noqa: E402
+from e2e_wayland import WaylandDesktop, run_as_test_user  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--wayland", action="store_true", help="on headless sway instead of Xvfb and openbox")
+    parser.add_argument("--stage", help=argparse.SUPPRESS)  # the copied files of run_as_test_user, removed at the end
     parser.add_argument("case")
     options = parser.parse_args()
+    known = {name: run for name, run in cases.CASES.items() if not (options.wayland and name in cases.X11_ONLY)}
     if options.case == "list":
-        print("\n".join(cases.CASES))
+        print("\n".join(known))
         return 0
-    case = cases.CASES.get(options.case)
+    case = known.get(options.case)
     if case is None:
-        print(f"unknown case {options.case!r}; known: {', '.join(cases.CASES)}", file=sys.stderr)
+        print(f"unknown case {options.case!r}; known: {', '.join(known)}", file=sys.stderr)
         return 2
     binary = os.path.abspath(options.binary)
+    if options.wayland and os.geteuid() == 0:
+        run_as_test_user(["--wayland", options.case], binary)
+    failed = True
     try:
-        with Desktop() as desktop:
+        with (WaylandDesktop if options.wayland else Desktop)() as desktop:
             case(desktop, binary)
+        failed = False
     except Exception:
         traceback.print_exc()
         return 1
+    finally:
+        if options.stage and not (failed and os.environ.get("KOLVARIN_E2E_KEEP")):
+            shutil.rmtree(options.stage, ignore_errors=True)
     print(f"{options.case}: passed")
     return 0
 

@@ -30,7 +30,7 @@ class SessionManager:
         with open(os.path.join(desktop.env["HOME"], ".xsmstartup"), "w") as startup:
             startup.write(wrapper + "\n")
         self.process = desktop._spawn("xsm", ["xsm", "-verbose"])
-        self.window = desktop.x_window(XSM_TITLE)
+        self.window = desktop.toplevel(XSM_TITLE)
 
     def output(self):
         return self.desktop.log("xsm")
