@@ -41,6 +41,8 @@ input type:keyboard repeat_rate 0
 """
 
 MODIFIERS = {"shift": "shift", "ctrl": "ctrl", "alt": "alt", "super": "logo"}
+# A modifier pressed alone (Alt to enter the menu bar) is a key of its own for wtype.
+LONE_KEYS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L", "super": "Super_L"}
 
 
 class WaylandDesktop(Session):
@@ -154,7 +156,7 @@ class WaylandDesktop(Session):
             modifiers = [MODIFIERS[m.lower()] for m in modifiers]
             for modifier in modifiers:
                 args += ["-M", modifier]
-            args += ["-k", name]
+            args += ["-k", LONE_KEYS.get(name.lower(), name)]
             for modifier in reversed(modifiers):
                 args += ["-m", modifier]
         self.run(["wtype", "-d", "30", *args])
