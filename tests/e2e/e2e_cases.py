@@ -5,6 +5,7 @@ import random
 import re
 import shutil
 import signal
+import subprocess
 
 from e2e_desktop import E2EError, Program, check, expect_equal, wait_until
 from e2e_model import Game
