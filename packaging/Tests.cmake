@@ -20,3 +20,15 @@ if(APPSTREAMCLI)
     add_test(NAME packaging_installed_tree COMMAND ${APPSTREAMCLI} validate-tree --no-net ${KOLVARIN_INSTALL_TEST})
     set_tests_properties(packaging_installed_tree PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
 endif()
+
+# The Debian package, built from its own Release tree without the test tools, checked with
+# lintian, installed with apt into a clean Debian 12 root and started there. It does not
+# depend on this tree's build options, so the sanitizer tree leaves it out. Alone, as it
+# builds the program again; the first run also makes the clean root (debootstrap).
+if(NOT KOLVARIN_SANITIZE)
+    add_test(NAME package_deb
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/package-test.sh ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/package-test)
+    set_tests_properties(package_deb PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400
+        SKIP_RETURN_CODE 77)
+endif()
