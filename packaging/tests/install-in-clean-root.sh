@@ -124,6 +124,7 @@ done
 
 # The X server runs outside the root; the program reaches it through the socket folder.
 coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$run/xvfb.log" 9>&-; }
+# shellcheck disable=SC2153 # XVFB_PID is set by coproc
 xvfb_pid=$XVFB_PID
 read -r -t 30 display <&"${XVFB[0]}" || {
     echo "Xvfb did not start:" >&2

@@ -19,10 +19,12 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo -n)
 fi
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# The test tools made unfindable: without the tests none of them may be looked for.
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 rm -f "$build"/*.deb
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build" >/dev/null
+cmake --build "$build" --target package -j"$(nproc)" >/dev/null
 packages=("$build"/*.deb)
 if [ ${#packages[@]} -ne 1 ] || [ ! -e "${packages[0]}" ]; then
     echo "expected one package in $build, found: ${packages[*]}" >&2
