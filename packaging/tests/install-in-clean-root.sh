@@ -34,7 +34,7 @@ remove_tree() {
     local dir=$1 mount
     [ -e "$dir" ] || return 0
     while read -r mount; do
-        [ -n "$mount" ] && { umount "$mount" 2>/dev/null || umount -l "$mount"; }
+        umount "$mount" 2>/dev/null || umount -l "$mount"
     done < <(mounts_below "$dir")
     if [ -n "$(mounts_below "$dir")" ]; then
         echo "still mounted below $dir; not removing it" >&2
@@ -51,7 +51,10 @@ flock 9
 
 # Copies and half-made roots left by runs that were killed.
 for stale in "$cache"/run.* "$base".partial.*; do
-    [ -e "$stale" ] && { log "removing the stale $stale"; remove_tree "$stale"; }
+    if [ -e "$stale" ]; then
+        log "removing the stale $stale"
+        remove_tree "$stale"
+    fi
 done
 
 if [ ! -e "$base/$complete" ]; then
@@ -138,8 +141,17 @@ log "starting /usr/bin/kolvarin in the root on display :$display"
 chroot --userspec=65534:65534 "$root" env -i DISPLAY=":$display" HOME=/nonexistent LANG=C.UTF-8 \
     PATH=/usr/bin:/bin /usr/bin/kolvarin 2>"$run/program.log" 9>&- &
 program_pid=$!
-if ! window=$(DISPLAY=":$display" timeout 60 xdotool search --sync --onlyvisible --name '^Anfangssaldo$' | head -n 1); then
-    echo "the window \"Anfangssaldo\" did not show within 60 s; the program wrote:" >&2
+# Waits up to 60 s for the window, and stops waiting as soon as the program has ended.
+window=
+for _ in $(seq 120); do
+    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name '^Anfangssaldo$' 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ] || ! kill -0 "$program_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.5
+done
+if [ -z "$window" ]; then
+    echo "the window \"Anfangssaldo\" did not show; the program wrote:" >&2
     cat "$run/program.log" >&2
     exit 1
 fi
