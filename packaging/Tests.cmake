@@ -1,0 +1,34 @@
+# The validators come with desktop-file-utils and appstream (scripts/install-dependencies test).
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(APPSTREAMCLI appstreamcli)
+if(DESKTOP_FILE_VALIDATE)
+    add_test(NAME packaging_desktop_file COMMAND ${DESKTOP_FILE_VALIDATE} ${KOLVARIN_DESKTOP_FILE})
+    set_tests_properties(packaging_desktop_file PROPERTIES LABELS packaging)
+endif()
+if(APPSTREAMCLI)
+    add_test(NAME packaging_metainfo COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${KOLVARIN_METAINFO})
+    set_tests_properties(packaging_metainfo PROPERTIES LABELS packaging)
+endif()
+# The installed tree holds the program and the icon the desktop entry names, and the
+# metainfo finds its desktop entry there.
+set(KOLVARIN_INSTALL_TEST ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+add_test(NAME packaging_install
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DAPP_ID=${KOLVARIN_APP_ID}
+        -DPREFIX=${KOLVARIN_INSTALL_TEST} -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckInstall.cmake)
+set_tests_properties(packaging_install PROPERTIES LABELS packaging FIXTURES_SETUP packaging_tree)
+if(APPSTREAMCLI)
+    add_test(NAME packaging_installed_tree COMMAND ${APPSTREAMCLI} validate-tree --no-net ${KOLVARIN_INSTALL_TEST})
+    set_tests_properties(packaging_installed_tree PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
+endif()
+
+# The Debian package, built from its own Release tree without the test tools, checked with
+# lintian, installed with apt into a clean Debian 12 root and started there. It does not
+# depend on this tree's build options, so the sanitizer tree leaves it out. Alone, as it
+# builds the program again; the first run also makes the clean root (debootstrap).
+if(NOT KOLVARIN_SANITIZE)
+    add_test(NAME package_deb
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/package-test.sh ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/package-test)
+    set_tests_properties(package_deb PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400
+        SKIP_RETURN_CODE 77)
+endif()

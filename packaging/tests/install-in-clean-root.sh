@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Installs a Debian package with apt into a fresh copy of a clean, minimal Debian 12 root,
+# starts /usr/bin/kolvarin there (as an unprivileged user) on an X server outside the root,
+# waits for the window "Anfangssaldo" and ends the program with SIGTERM, which must give
+# exit status 0. Needs root (debootstrap, chroot, mount) and a Debian mirror.
+#
+# Usage: install-in-clean-root.sh PACKAGE.deb
+#
+# The clean root is made once with debootstrap and kept in $KOLVARIN_TEST_CACHE
+# (default /var/cache/kolvarin-tests); it is used only once it is complete, and each
+# run works on a copy that is removed afterwards. Downloaded packages are kept there too.
+set -euo pipefail
+
+package=$(realpath "$1")
+cache=${KOLVARIN_TEST_CACHE:-/var/cache/kolvarin-tests}
+mirror=${KOLVARIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security_mirror=${KOLVARIN_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+suite=bookworm
+arch=$(dpkg --print-architecture)
+base=$cache/$suite-$arch
+complete=.kolvarin-root-complete
+
+log() { echo "[package test] ${SECONDS}s: $*"; }
+
+# Every mount point at or below a folder, deepest first.
+mounts_below() {
+    awk -v dir="$1" '{ gsub(/\\040/, " ", $5) } $5 == dir || index($5, dir "/") == 1 { print $5 }' \
+        /proc/self/mountinfo | sort -r
+}
+
+# Removes a folder of ours after unmounting whatever is mounted below it; refuses to
+# remove anything while a mount is left (it could reach into the host's files).
+remove_tree() {
+    local dir=$1 mount
+    [ -e "$dir" ] || return 0
+    while read -r mount; do
+        umount "$mount" 2>/dev/null || umount -l "$mount"
+    done < <(mounts_below "$dir")
+    if [ -n "$(mounts_below "$dir")" ]; then
+        echo "still mounted below $dir; not removing it" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$dir"
+}
+
+mkdir -p "$cache/apt-archives"
+# One run at a time: the root is built, and stale copies are removed, under this lock
+# (held on descriptor 9, which the X server and the program do not inherit).
+exec 9>"$cache/lock"
+flock 9
+
+# Copies and half-made roots left by runs that were killed.
+for stale in "$cache"/run.* "$base".partial.*; do
+    if [ -e "$stale" ]; then
+        log "removing the stale $stale"
+        remove_tree "$stale"
+    fi
+done
+
+if [ ! -e "$base/$complete" ]; then
+    remove_tree "$base"
+    partial=$(mktemp -d "$base.partial.XXXXXX")
+    chmod 755 "$partial" # the root folder of a system, open to its users
+    log "making a minimal Debian 12 root with debootstrap (once; kept in $base)"
+    debootstrap --variant=minbase --arch="$arch" "$suite" "$partial" "$mirror" >"$partial.log" 2>&1 || {
+        tail -n 30 "$partial.log" >&2
+        remove_tree "$partial"
+        exit 1
+    }
+    cat >"$partial/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security_mirror $suite-security main
+EOF
+    # Daemons must not start inside the root when packages are installed.
+    printf '#!/bin/sh\nexit 101\n' >"$partial/usr/sbin/policy-rc.d"
+    chmod 755 "$partial/usr/sbin/policy-rc.d"
+    chroot "$partial" apt-get clean
+    touch "$partial/$complete"
+    mv "$partial" "$base"
+    rm -f "$partial.log"
+fi
+
+run=$(mktemp -d "$cache/run.XXXXXX")
+root=$run/root
+xvfb_pid=
+program_pid=
+cleanup() {
+    set +e
+    if [ -n "$program_pid" ]; then kill -KILL "$program_pid" 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    remove_tree "$run"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+log "copying the clean root"
+cp -a "$base" "$root"
+chmod 755 "$root"
+mount -t proc proc "$root/proc"
+mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$package" "$root/tmp/"
+
+# Only what the package itself depends on: no recommended packages. The copy is thrown
+# away afterwards, so dpkg need not sync every file to disk.
+log "installing $(basename "$package") with apt"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root apt-get update -qq
+log "package lists updated"
+in_root apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "/tmp/$(basename "$package")" >"$run/apt.log" 2>&1 || {
+    cat "$run/apt.log" >&2
+    exit 1
+}
+in_root apt-get autoclean -qq
+rm -f "$run/apt.log"
+
+for installed in /usr/bin/kolvarin /usr/share/applications/org.kolvarin.Kolvarin.desktop \
+    /usr/share/icons/hicolor/32x32/apps/org.kolvarin.Kolvarin.png \
+    /usr/share/metainfo/org.kolvarin.Kolvarin.metainfo.xml /usr/share/doc/kolvarin/copyright; do
+    [ -e "$root$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
+done
+
+# The X server runs outside the root; the program reaches it through the socket folder.
+coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$run/xvfb.log" 9>&-; }
+# shellcheck disable=SC2153 # XVFB_PID is set by coproc
+xvfb_pid=$XVFB_PID
+read -r -t 30 display <&"${XVFB[0]}" || {
+    echo "Xvfb did not start:" >&2
+    cat "$run/xvfb.log" >&2
+    exit 1
+}
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+
+log "starting /usr/bin/kolvarin in the root on display :$display"
+chroot --userspec=65534:65534 "$root" env -i DISPLAY=":$display" HOME=/nonexistent LANG=C.UTF-8 \
+    PATH=/usr/bin:/bin /usr/bin/kolvarin 2>"$run/program.log" 9>&- &
+program_pid=$!
+# Waits up to 60 s for the window, and stops waiting as soon as the program has ended.
+window=
+for _ in $(seq 120); do
+    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name '^Anfangssaldo$' 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ] || ! kill -0 "$program_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.5
+done
+if [ -z "$window" ]; then
+    echo "the window \"Anfangssaldo\" did not show; the program wrote:" >&2
+    cat "$run/program.log" >&2
+    exit 1
+fi
+log "window \"$(DISPLAY=":$display" xdotool getwindowname "$window")\" is shown"
+
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status after SIGTERM; it wrote:" >&2
+    cat "$run/program.log" >&2
+    exit 1
+fi
+log "ended with status 0 after SIGTERM"
