@@ -4,6 +4,7 @@
 
 #include "GameState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -81,9 +82,9 @@ constexpr TCoupResult EvaluateCoup(TGameState& state, std::int32_t number) noexc
 {
     auto& h = state.History;
     h[0] = number;
-    for (std::size_t k = h.size() - 1; k >= 1; --k) {
-        h[k] = h[k - 1];
-    }
+    // Slot k := slot k-1 for k = 50 down to 1; one overlapping block move (a memmove
+    // at run time, which compilers do not make of the element loop at -O2).
+    std::copy_backward(h.begin(), h.end() - 1, h.end());
     state.BetFlag = detail::BetRuleMet(state) ? 1 : 0;
     // Stake still holds the bet placed by the previous evaluation.
     state.Win = (state.BetFlag == 0 && state.Stake == StakePerCoup) ? Payout : 0;
