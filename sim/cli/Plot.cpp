@@ -31,7 +31,7 @@ namespace {
 
 constexpr int Width = 800;
 constexpr int Height = 500;
-constexpr std::int64_t MaxBins = 30;
+constexpr std::int64_t MaxBins = 20;
 
 QString FromUtf8(const std::string& text)
 {
@@ -146,10 +146,11 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     auto* categories = new QBarCategoryAxis;
     for (std::int64_t bin = 0; bin < bins; ++bin) {
         const std::int64_t from = lowest + bin * binWidth;
-        categories->append(binWidth == 1 ? Units(from) : Units(from) + QStringLiteral("…") + Units(from + binWidth - 1));
+        categories->append(Units(from));
     }
-    categories->setTitleText(QStringLiteral("Endsaldo (Stücke)"));
-    categories->setLabelsAngle(-90);
+    categories->setTitleText(binWidth == 1 ? QStringLiteral("Endsaldo (Stücke)")
+                                           : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)")
+                                                 .arg(Units(binWidth)));
     auto* shares = new QValueAxis;
     shares->setTitleText(QStringLiteral("Anteil der Spiele (%)"));
     shares->setLabelFormat(QStringLiteral("%.0f"));
@@ -157,6 +158,7 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     chart->addAxis(shares, Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(shares);
+    shares->applyNiceNumbers();
     Save(std::move(chart), path);
 }
 
@@ -220,6 +222,8 @@ void PlotBacktest(const std::string& path, const sim::GameSettings& game, const 
     const double margin = std::max(5.0, (high - low) * 0.05);
     coups->setRange(0, static_cast<double>(lastCoup));
     balances->setRange(low - margin, high + margin);
+    balances->applyNiceNumbers();
+    coups->applyNiceNumbers();
     Save(std::move(chart), path);
 }
 
