@@ -13,8 +13,8 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
         const TCoupResult result = game.Play(number);
         if (observer) {
             const TGameState& state = game.State();
-            observer(CoupRecord{game.Coups(), number, state.Stake, state.Win, state.Balance, state.BetFlag == 1,
-                game.Bet(), result});
+            observer(CoupRecord{
+                game.Coups(), number, state.Stake, state.Win, state.Balance, state.BetFlag == 1, game.Bet(), result});
         }
         if (HasNotice(result) && !outcome.firstNotice) {
             outcome.firstNotice = Notice{NoticeOf(result), game.Coups(), game.State().Balance};
@@ -31,8 +31,7 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
 void CheckFile(SpinReader& reader)
 {
     std::int32_t number = 0;
-    while (reader.Next(number)) {
-    }
+    while (reader.Next(number)) { }
 }
 
 std::string TraceHeader()

@@ -56,7 +56,10 @@ void AppendTraceRow(std::string& out, const CoupRecord& record);
 // the room, every second one is dropped and only every other coup is kept from then on.
 class BalanceTrack {
 public:
-    explicit BalanceTrack(std::size_t maxPoints = 4096) : maxPoints_(maxPoints) { }
+    explicit BalanceTrack(std::size_t maxPoints = 4096)
+        : maxPoints_(maxPoints)
+    {
+    }
 
     void Add(std::int64_t coup, std::int32_t balance);
     // The points kept, and the last point added (always shown).

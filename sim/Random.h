@@ -11,7 +11,10 @@ namespace sim {
 // xoshiro state, as the xoshiro authors recommend.
 class SplitMix64 {
 public:
-    explicit constexpr SplitMix64(std::uint64_t state) noexcept : state_(state) { }
+    explicit constexpr SplitMix64(std::uint64_t state) noexcept
+        : state_(state)
+    {
+    }
 
     constexpr std::uint64_t Next() noexcept
     {

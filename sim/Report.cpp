@@ -56,14 +56,12 @@ std::string SettingsLine(const GameSettings& game)
         + Units(game.limit);
 }
 
-template <std::size_t N>
-std::string SummaryText(const Tally& tally, const std::array<StopReason, N>& reasons)
+template <std::size_t N> std::string SummaryText(const Tally& tally, const std::array<StopReason, N>& reasons)
 {
     std::string text;
     const std::uint64_t width = GroupedInteger(static_cast<std::int64_t>(tally.Coups())).size();
-    const auto count = [width](std::uint64_t value) {
-        return PadLeft(GroupedInteger(static_cast<std::int64_t>(value)), width);
-    };
+    const auto count
+        = [width](std::uint64_t value) { return PadLeft(GroupedInteger(static_cast<std::int64_t>(value)), width); };
     text += Line("Spiele", count(tally.Games()));
     text += Line("Coups", count(tally.Coups()));
     text += Line("Wettcoups", count(tally.BettingCoups()));
@@ -77,7 +75,9 @@ std::string SummaryText(const Tally& tally, const std::array<StopReason, N>& rea
         std::string value = PadLeft(GermanPercent(0.0, 2), 8);
         if (tally.Games() != 0) {
             const Interval interval = WilsonInterval(tally.Stopped(reason), tally.Games());
-            value = PadLeft(GermanPercent(static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games()), 2), 8)
+            value = PadLeft(GermanPercent(
+                                static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games()), 2),
+                        8)
                 + "   " + PadLeft(GermanPercent(interval.low, 2), 8) + " bis " + GermanPercent(interval.high, 2);
         }
         text += Line("  " + std::string(ReasonText(reason)), value);
@@ -112,8 +112,7 @@ std::string JsonInterval(std::optional<Interval> interval)
         + JsonNumber(std::optional<double>(interval->high)) + "]";
 }
 
-template <std::size_t N>
-std::string SummaryJson(const Tally& tally, const std::array<StopReason, N>& reasons)
+template <std::size_t N> std::string SummaryJson(const Tally& tally, const std::array<StopReason, N>& reasons)
 {
     std::string json;
     json += "  \"games\": " + JsonNumber(tally.Games()) + ",\n";
@@ -146,8 +145,8 @@ std::string SummaryJson(const Tally& tally, const std::array<StopReason, N>& rea
 
 std::string GameSettingsJson(const GameSettings& game)
 {
-    return "\"start\": " + JsonNumber(std::int64_t{game.start}) + ", \"target\": " + JsonNumber(std::int64_t{game.target})
-        + ", \"limit\": " + JsonNumber(std::int64_t{game.limit});
+    return "\"start\": " + JsonNumber(std::int64_t{game.start}) + ", \"target\": "
+        + JsonNumber(std::int64_t{game.target}) + ", \"limit\": " + JsonNumber(std::int64_t{game.limit});
 }
 
 std::string NoticeText(const Notice& notice)
@@ -192,16 +191,16 @@ std::string SimulateText(const SimulateOptions& options, const Tally& tally)
 {
     std::string text = "Simulation mit " + GroupedInteger(static_cast<std::int64_t>(options.games)) + " Spielen\n";
     text += SettingsLine(options.game) + ",\n";
-    text += "höchstens " + GroupedInteger(options.maxCoups) + " Coups je Spiel, Startwert " + std::to_string(options.seed)
-        + " (xoshiro256**, Zahlen 0 bis 36 ohne Verzerrung)\n\n";
+    text += "höchstens " + GroupedInteger(options.maxCoups) + " Coups je Spiel, Startwert "
+        + std::to_string(options.seed) + " (xoshiro256**, Zahlen 0 bis 36 ohne Verzerrung)\n\n";
     return text + SummaryText(tally, SimulateReasons);
 }
 
 std::string SimulateJson(const SimulateOptions& options, const Tally& tally)
 {
     std::string json = "{\n  \"command\": \"simulate\",\n";
-    json += "  \"settings\": {\"games\": " + JsonNumber(options.games) + ", \"max_coups\": "
-        + JsonNumber(std::int64_t{options.maxCoups}) + ", " + GameSettingsJson(options.game)
+    json += "  \"settings\": {\"games\": " + JsonNumber(options.games)
+        + ", \"max_coups\": " + JsonNumber(std::int64_t{options.maxCoups}) + ", " + GameSettingsJson(options.game)
         + ", \"seed\": " + JsonNumber(options.seed) + "},\n";
     json += "  \"generator\": \"xoshiro256** seeded by SplitMix64 from (seed, game index), 0..36 by Lemire's "
             "unbiased bounded method\",\n";

@@ -50,14 +50,16 @@ void PlayBlocks(const SimulateOptions& options, std::atomic<std::uint64_t>& next
 Tally Simulate(const SimulateOptions& options, std::atomic<std::uint64_t>* gamesDone)
 {
     const std::uint64_t blocks = (options.games + BlockGames - 1) / BlockGames;
-    const auto threadCount = static_cast<unsigned>(std::clamp<std::uint64_t>(options.threads, 1, std::max<std::uint64_t>(blocks, 1)));
+    const auto threadCount
+        = static_cast<unsigned>(std::clamp<std::uint64_t>(options.threads, 1, std::max<std::uint64_t>(blocks, 1)));
     std::atomic<std::uint64_t> nextBlock{0};
     std::vector<Tally> tallies(threadCount, Tally(options.game.start));
     std::vector<std::thread> workers;
     workers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
-        workers.emplace_back(
-            [&options, &nextBlock, &tally = tallies[i], gamesDone] { PlayBlocks(options, nextBlock, tally, gamesDone); });
+        workers.emplace_back([&options, &nextBlock, &tally = tallies[i], gamesDone] {
+            PlayBlocks(options, nextBlock, tally, gamesDone);
+        });
     }
     PlayBlocks(options, nextBlock, tallies[0], gamesDone);
     for (auto& worker : workers) {

@@ -57,13 +57,15 @@ SpinFileError::SpinFileError(const std::string& file, std::int64_t line, std::in
 {
 }
 
-SpinReader::SpinReader(std::string path) : path_(std::move(path)), buffer_(BufferSize)
+SpinReader::SpinReader(std::string path)
+    : path_(std::move(path))
+    , buffer_(BufferSize)
 {
     file_.reset(std::fopen(path_.c_str(), "rb"));
     if (!file_) {
         throw SpinFileOpenError(OpenFailure(path_, errno));
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(::fileno(file_.get()), &info) != 0) {
         throw SpinFileOpenError(OpenFailure(path_, errno));
     }

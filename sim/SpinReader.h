@@ -20,7 +20,10 @@ namespace sim {
 // A file that cannot be opened at all (missing, unreadable, a folder).
 class SpinFileOpenError : public std::runtime_error {
 public:
-    explicit SpinFileOpenError(const std::string& message) : std::runtime_error(message) { }
+    explicit SpinFileOpenError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 // The content of a file is not a list of spins; what() is "file:line:column: text".

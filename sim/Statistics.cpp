@@ -5,7 +5,8 @@
 namespace sim {
 
 Histogram::Histogram(std::int64_t centre, std::int64_t halfWidth)
-    : low_(centre - halfWidth), dense_(static_cast<std::size_t>(2 * halfWidth + 1))
+    : low_(centre - halfWidth)
+    , dense_(static_cast<std::size_t>(2 * halfWidth + 1))
 {
 }
 
@@ -161,8 +162,7 @@ std::optional<Interval> Tally::ResultPerBettingCoupInterval() const
     }
     const double n = static_cast<double>(bettingCoups_);
     const double mean = static_cast<double>(bettingResult_) / n;
-    const double variance
-        = std::max(0.0, (static_cast<double>(bettingResultSquares_) - n * mean * mean) / (n - 1.0));
+    const double variance = std::max(0.0, (static_cast<double>(bettingResultSquares_) - n * mean * mean) / (n - 1.0));
     const double half = Z95 * std::sqrt(variance / n);
     return Interval{mean - half, mean + half};
 }

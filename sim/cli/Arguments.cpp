@@ -17,7 +17,10 @@ constexpr unsigned MaxThreads = 1024;
 // An option's value: the rest of "--name=value", or the next word.
 class Words {
 public:
-    explicit Words(const std::vector<std::string>& words) : words_(words) { }
+    explicit Words(const std::vector<std::string>& words)
+        : words_(words)
+    {
+    }
 
     [[nodiscard]] bool Done() const { return next_ >= words_.size(); }
     std::string Take() { return words_[next_++]; }

@@ -105,8 +105,8 @@ QString Units(std::int64_t amount)
 void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally)
 {
     EnsureApplication();
-    constexpr std::array<sim::StopReason, 3> Reasons{sim::StopReason::Target, sim::StopReason::Limit,
-        sim::StopReason::Cap};
+    constexpr std::array<sim::StopReason, 3> Reasons{
+        sim::StopReason::Target, sim::StopReason::Limit, sim::StopReason::Cap};
     const std::array<QColor, 3> colours{QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75)};
 
     std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
@@ -123,8 +123,10 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     auto* series = new QStackedBarSeries; // NOLINT(cppcoreguidelines-owning-memory): the chart takes it
     for (std::size_t i = 0; i < Reasons.size(); ++i) {
         const std::uint64_t stopped = tally.Stopped(Reasons[i]);
-        const double share = tally.Games() == 0 ? 0.0 : static_cast<double>(stopped) / static_cast<double>(tally.Games());
-        auto* set = new QBarSet(FromUtf8(std::string(sim::ReasonText(Reasons[i])) + " (" + sim::GermanPercent(share, 1) + ")"));
+        const double share
+            = tally.Games() == 0 ? 0.0 : static_cast<double>(stopped) / static_cast<double>(tally.Games());
+        auto* set = new QBarSet(
+            FromUtf8(std::string(sim::ReasonText(Reasons[i])) + " (" + sim::GermanPercent(share, 1) + ")"));
         set->setColor(colours[i]);
         set->setBorderColor(colours[i]);
         std::vector<double> percent(static_cast<std::size_t>(bins));
@@ -139,18 +141,19 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     }
     series->setBarWidth(0.9);
 
-    auto chart = NewChart(QStringLiteral("Endsaldo nach %1 Spielen (Anfangssaldo %2, Gewinnvorgabe %3, maximaler Verlust %4)")
-                              .arg(Units(static_cast<std::int64_t>(tally.Games())), Units(options.game.start),
-                                  Units(options.game.target), Units(options.game.limit)));
+    auto chart
+        = NewChart(QStringLiteral("Endsaldo nach %1 Spielen (Anfangssaldo %2, Gewinnvorgabe %3, maximaler Verlust %4)")
+                       .arg(Units(static_cast<std::int64_t>(tally.Games())), Units(options.game.start),
+                           Units(options.game.target), Units(options.game.limit)));
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
     for (std::int64_t bin = 0; bin < bins; ++bin) {
         const std::int64_t from = lowest + bin * binWidth;
         categories->append(Units(from));
     }
-    categories->setTitleText(binWidth == 1 ? QStringLiteral("Endsaldo (Stücke)")
-                                           : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)")
-                                                 .arg(Units(binWidth)));
+    categories->setTitleText(binWidth == 1
+            ? QStringLiteral("Endsaldo (Stücke)")
+            : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)").arg(Units(binWidth)));
     auto* shares = new QValueAxis;
     shares->setTitleText(QStringLiteral("Anteil der Spiele (%)"));
     shares->setLabelFormat(QStringLiteral("%.0f"));
@@ -165,8 +168,9 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
 void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
 {
     EnsureApplication();
-    auto chart = NewChart(QStringLiteral("Saldo über die Coups (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3)")
-                              .arg(Units(game.start), Units(game.target), Units(game.limit)));
+    auto chart
+        = NewChart(QStringLiteral("Saldo über die Coups (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3)")
+                       .arg(Units(game.start), Units(game.target), Units(game.limit)));
     auto* coups = new QValueAxis;
     coups->setTitleText(QStringLiteral("Coup"));
     coups->setLabelFormat(QStringLiteral("%.0f"));

@@ -16,7 +16,9 @@ constexpr int BarWidth = 40;
 
 } // namespace
 
-ProgressBar::ProgressBar(const std::atomic<std::uint64_t>& done, std::uint64_t total) : done_(done), total_(total)
+ProgressBar::ProgressBar(const std::atomic<std::uint64_t>& done, std::uint64_t total)
+    : done_(done)
+    , total_(total)
 {
     if (::isatty(STDERR_FILENO) == 1 && total_ > 0) {
         thread_ = std::thread([this] { Run(); });

@@ -47,7 +47,8 @@ void Write(std::FILE* stream, const std::string& text)
 // The CSV trace, written in blocks.
 class TraceFile {
 public:
-    explicit TraceFile(const std::string& path) : path_(path)
+    explicit TraceFile(const std::string& path)
+        : path_(path)
     {
         if (path == "-") {
             file_.reset(stdout);
@@ -154,8 +155,7 @@ int RunBacktest(const simcli::Arguments& arguments)
             }
             const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, settings.through, observer);
             tally.Add(game, outcome.firstNotice ? outcome.firstNotice->reason : sim::StopReason::End);
-            results.push_back(
-                {path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome});
+            results.push_back({path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome});
             if (arguments.plot) {
                 lines.push_back({path, track.Points(), outcome.firstNotice});
             }

@@ -59,7 +59,10 @@ TEST_F(SpinFileTest, AcceptsSeparatorsCommentsLineEndsAndByteOrderMark)
         {"no final line end", "5 17", {5, 17}},
         {"mixed separators", "1, 2;3\t4 ,; 5\v6\f7", {1, 2, 3, 4, 5, 6, 7}},
         {"CRLF", "1\r\n2\r\n", {1, 2}},
-        {"byte-order mark", "\xEF\xBB\xBF" "9 10", {9, 10}},
+        {"byte-order mark",
+            "\xEF\xBB\xBF"
+            "9 10",
+            {9, 10}},
         {"comments", "# Abend 1\n3 # drei\n#\n4#vier\n", {3, 4}},
         {"comment with umlauts and a 99", "# Zählung: 99 ist falsch\n12", {12}},
         {"leading zeros", "00 07 036", {0, 7, 36}},
@@ -88,9 +91,13 @@ TEST_F(SpinFileTest, RejectsAnythingElseNamingLineAndColumn)
         {"after CRLF lines", "1\r\n2\r\n x", 3, 2, "„x“"},
         {"columns count characters", "# ä\n1 ü 2", 2, 3, "„ü“"},
         {"control characters are escaped", "4 \x1b[2J", 1, 3, "„\\x1B[2J“"},
-        {"mark not at the start", "1 \xEF\xBB\xBF" "2", 1, 3, "„\xEF\xBB\xBF" "2“"},
-        {"long token is cut", "1 1234567890123456789012345678901234567890", 1, 3,
-            "„123456789012345678901234…“"},
+        {"mark not at the start",
+            "1 \xEF\xBB\xBF"
+            "2",
+            1, 3,
+            "„\xEF\xBB\xBF"
+            "2“"},
+        {"long token is cut", "1 1234567890123456789012345678901234567890", 1, 3, "„123456789012345678901234…“"},
         {"huge number", "99999999999999999999999", 1, 1, "„99999999999999999999999“"},
         {"empty file", "", 1, 1, "die Datei enthält keine Zahl"},
         {"comments only", "# nichts\n# gespielt\n", 3, 1, "die Datei enthält keine Zahl"},
