@@ -40,6 +40,12 @@ std::string PadLeft(std::string_view text, std::size_t width)
     return padded.append(text);
 }
 
+// Two decimals; more for a small share that would otherwise show as 0,00 %.
+std::string Share(double share)
+{
+    return GermanPercent(share, share > 0.0 && share < 0.0001 ? 4 : 2);
+}
+
 std::string Line(std::string_view label, std::string_view value)
 {
     return PadRight(label, LabelWidth) + std::string(value) + "\n";
@@ -75,10 +81,8 @@ template <std::size_t N> std::string SummaryText(const Tally& tally, const std::
         std::string value = PadLeft(GermanPercent(0.0, 2), 8);
         if (tally.Games() != 0) {
             const Interval interval = WilsonInterval(tally.Stopped(reason), tally.Games());
-            value = PadLeft(GermanPercent(
-                                static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games()), 2),
-                        8)
-                + "   " + PadLeft(GermanPercent(interval.low, 2), 8) + " bis " + GermanPercent(interval.high, 2);
+            const double share = static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games());
+            value = PadLeft(Share(share), 8) + "   " + PadLeft(Share(interval.low), 8) + " bis " + Share(interval.high);
         }
         text += Line("  " + std::string(ReasonText(reason)), value);
     }
