@@ -82,7 +82,7 @@ namespace {
 
 // Final balances cluster around the start; coup counts start at 1.
 constexpr std::int64_t BalanceWindow = 4096;
-constexpr std::int64_t CoupWindow = 32768;
+constexpr std::int64_t CoupWindow = 4096;
 
 } // namespace
 
