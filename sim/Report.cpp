@@ -193,7 +193,8 @@ std::string_view ReasonText(StopReason reason)
 
 std::string SimulateText(const SimulateOptions& options, const Tally& tally)
 {
-    std::string text = "Simulation mit " + GroupedInteger(static_cast<std::int64_t>(options.games)) + " Spielen\n";
+    std::string text = "Simulation mit " + GroupedInteger(static_cast<std::int64_t>(options.games))
+        + (options.games == 1 ? " Spiel\n" : " Spielen\n");
     text += SettingsLine(options.game) + ",\n";
     text += "höchstens " + GroupedInteger(options.maxCoups) + " Coups je Spiel, Startwert "
         + std::to_string(options.seed) + " (xoshiro256**, Zahlen 0 bis 36 ohne Verzerrung)\n\n";

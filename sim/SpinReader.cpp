@@ -103,6 +103,48 @@ bool SpinReader::Refill()
     return position_ < end_;
 }
 
+// The common case without the general state machine: plain separators, then a
+// number of one or two digits that ends inside the buffer. Anything else is left to
+// the general loop, at the first byte that is not a plain separator.
+bool SpinReader::NextInBuffer(std::int32_t& number)
+{
+    const unsigned char* data = buffer_.data();
+    std::size_t at = position_;
+    while (at < end_) {
+        const ByteClass byteClass = ByteClasses[data[at]];
+        if (byteClass == ByteClass::Separator) {
+            ++column_; // separators are ASCII: one byte, one character
+        } else if (byteClass == ByteClass::LineEnd) {
+            ++line_;
+            column_ = 0;
+        } else {
+            break;
+        }
+        ++at;
+    }
+    position_ = at;
+    if (end_ - at < 3) {
+        return false;
+    }
+    const auto first = static_cast<unsigned>(data[at] - '0');
+    const auto second = static_cast<unsigned>(data[at + 1] - '0');
+    if (first > 9) {
+        return false;
+    }
+    // One or two digits, chosen without a branch: the mix is random in a real file.
+    const bool twoDigits = second <= 9;
+    const unsigned value = twoDigits ? first * 10 + second : first;
+    const std::size_t length = twoDigits ? 2 : 1;
+    if (value > static_cast<unsigned>(HighestNumber) || ByteClasses[data[at + length]] == ByteClass::Token) {
+        return false;
+    }
+    number = static_cast<std::int32_t>(value);
+    position_ = at + length; // the byte after the number is read by the next call
+    column_ += static_cast<std::int64_t>(length);
+    sawNumber_ = true;
+    return true;
+}
+
 void SpinReader::Fail(std::int64_t line, std::int64_t column, const std::string& text) const
 {
     throw SpinFileError(path_, line, column, text);
@@ -115,6 +157,9 @@ void SpinReader::FailToken() const
 
 bool SpinReader::Next(std::int32_t& number)
 {
+    if (!inToken_ && !inComment_ && NextInBuffer(number)) {
+        return true;
+    }
     while (true) {
         if (position_ == end_ && !Refill()) {
             if (inToken_) {

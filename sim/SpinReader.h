@@ -60,6 +60,7 @@ private:
     };
 
     bool Refill();
+    bool NextInBuffer(std::int32_t& number);
     [[noreturn]] void Fail(std::int64_t line, std::int64_t column, const std::string& text) const;
     [[noreturn]] void FailToken() const;
 

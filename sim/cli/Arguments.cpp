@@ -116,7 +116,10 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
         }
         const auto only = [&](bool forSimulate) {
             if (forSimulate != simulate) {
-                throw UsageError("Option " + word + " gilt nicht für " + command);
+                std::string message = "Option " + word;
+                message += " gilt nicht für ";
+                message += command;
+                throw UsageError(message);
             }
         };
         const auto flag = [&] {
