@@ -120,7 +120,7 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     const std::int64_t binWidth = std::max<std::int64_t>(1, (highest - lowest + MaxBins) / MaxBins);
     const std::int64_t bins = highest >= lowest ? (highest - lowest) / binWidth + 1 : 0;
 
-    auto* series = new QStackedBarSeries; // NOLINT(cppcoreguidelines-owning-memory): the chart takes it
+    auto* series = new QStackedBarSeries; // the chart takes ownership
     for (std::size_t i = 0; i < Reasons.size(); ++i) {
         const std::uint64_t stopped = tally.Stopped(Reasons[i]);
         const double share
