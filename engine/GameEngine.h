@@ -4,9 +4,12 @@
 
 #include "GameState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace detail {
 
@@ -81,8 +84,15 @@ constexpr TCoupResult EvaluateCoup(TGameState& state, std::int32_t number) noexc
 {
     auto& h = state.History;
     h[0] = number;
-    for (std::size_t k = h.size() - 1; k >= 1; --k) {
-        h[k] = h[k - 1];
+    // Slot k := slot k-1 for k = 50 down to 1. At run time as two fixed-size block
+    // copies through a local buffer, which compilers expand inline into vector moves
+    // at any optimisation level (the element loop is vectorised only at -O3).
+    if (std::is_constant_evaluated()) {
+        std::copy_backward(h.begin(), h.end() - 1, h.end());
+    } else {
+        std::array<std::int32_t, HistorySlots - 1> moved; // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+        std::memcpy(moved.data(), h.data(), sizeof moved);
+        std::memcpy(h.data() + 1, moved.data(), sizeof moved);
     }
     state.BetFlag = detail::BetRuleMet(state) ? 1 : 0;
     // Stake still holds the bet placed by the previous evaluation.

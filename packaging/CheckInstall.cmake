@@ -24,6 +24,11 @@ if(NOT EXISTS ${PREFIX}/bin/${exec})
     message(FATAL_ERROR "the desktop entry starts '${exec}', which is not in ${PREFIX}/bin")
 endif()
 
+# The simulator is installed beside the program.
+if(NOT EXISTS ${PREFIX}/bin/kolvarin-sim)
+    message(FATAL_ERROR "kolvarin-sim is not in ${PREFIX}/bin")
+endif()
+
 set(png ${PREFIX}/share/icons/hicolor/32x32/apps/${icon}.png)
 if(NOT EXISTS ${png})
     message(FATAL_ERROR "the desktop entry's icon '${icon}' is not in the hicolor theme: ${png}")

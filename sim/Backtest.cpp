@@ -1,0 +1,104 @@
+#include "Backtest.h"
+
+#include <array>
+#include <charconv>
+
+namespace sim {
+
+BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const CoupObserver& observer)
+{
+    BacktestOutcome outcome{StopReason::End, std::nullopt};
+    std::int32_t number = 0;
+    while (reader.Next(number)) {
+        const TCoupResult result = game.Play(number);
+        if (observer) {
+            const TGameState& state = game.State();
+            observer(CoupRecord{
+                game.Coups(), number, state.Stake, state.Win, state.Balance, state.BetFlag == 1, game.Bet(), result});
+        }
+        if (HasNotice(result) && !outcome.firstNotice) {
+            outcome.firstNotice = Notice{NoticeOf(result), game.Coups(), game.State().Balance};
+            if (!through) {
+                outcome.stop = NoticeOf(result);
+                CheckFile(reader);
+                break;
+            }
+        }
+    }
+    return outcome;
+}
+
+void CheckFile(SpinReader& reader)
+{
+    std::int32_t number = 0;
+    while (reader.Next(number)) { }
+}
+
+std::string TraceHeader()
+{
+    return "coup,number,stake,win,balance,bet,target,limit\n";
+}
+
+namespace {
+
+void AppendNumber(std::string& out, std::int64_t value)
+{
+    std::array<char, 24> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    out.append(text.data(), result.ptr);
+}
+
+} // namespace
+
+void AppendTraceRow(std::string& out, const CoupRecord& record)
+{
+    AppendNumber(out, record.coup);
+    for (const std::int32_t value : {record.number, record.stake, record.win, record.balance}) {
+        out.push_back(',');
+        AppendNumber(out, value);
+    }
+    out.push_back(',');
+    if (record.betStanding) {
+        for (std::size_t i = 0; i < record.bet.size(); ++i) {
+            if (i != 0) {
+                out.push_back(' ');
+            }
+            AppendNumber(out, record.bet[i]);
+        }
+    }
+    out += record.result.TargetReached ? ",1" : ",0";
+    out += record.result.LossLimitReached ? ",1\n" : ",0\n";
+}
+
+void BalanceTrack::Add(std::int64_t coup, std::int32_t balance)
+{
+    last_ = {coup, balance};
+    if (coup % stride_ != 0) {
+        return;
+    }
+    if (points_.size() >= maxPoints_) {
+        stride_ *= 2;
+        std::size_t kept = 0;
+        for (const auto& point : points_) {
+            if (point.first % stride_ == 0) {
+                points_[kept++] = point;
+            }
+        }
+        points_.resize(kept);
+        if (coup % stride_ != 0) {
+            return;
+        }
+    }
+    points_.emplace_back(coup, balance);
+}
+
+std::vector<std::pair<std::int64_t, std::int32_t>> BalanceTrack::Points() const
+{
+    auto points = points_;
+    if (last_ && (points.empty() || points.back().first != last_->first)) {
+        points.push_back(*last_);
+    }
+    return points;
+}
+
+} // namespace sim

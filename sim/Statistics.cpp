@@ -1,0 +1,170 @@
+#include "Statistics.h"
+
+#include <cmath>
+
+namespace sim {
+
+Histogram::Histogram(std::int64_t centre, std::int64_t halfWidth)
+    : low_(centre - halfWidth)
+    , dense_(static_cast<std::size_t>(2 * halfWidth + 1))
+{
+}
+
+void Histogram::Add(std::int64_t value, std::uint64_t count)
+{
+    const std::int64_t offset = value - low_;
+    if (offset >= 0 && offset < static_cast<std::int64_t>(dense_.size())) {
+        dense_[static_cast<std::size_t>(offset)] += count;
+    } else {
+        sparse_[value] += count;
+    }
+    total_ += count;
+}
+
+void Histogram::Merge(const Histogram& other)
+{
+    for (const auto& [value, count] : other.Values()) {
+        Add(value, count);
+    }
+}
+
+std::vector<std::pair<std::int64_t, std::uint64_t>> Histogram::Values() const
+{
+    std::vector<std::pair<std::int64_t, std::uint64_t>> values;
+    auto sparse = sparse_.begin();
+    for (std::size_t i = 0; i < dense_.size(); ++i) {
+        const std::int64_t value = low_ + static_cast<std::int64_t>(i);
+        for (; sparse != sparse_.end() && sparse->first < value; ++sparse) {
+            values.emplace_back(*sparse);
+        }
+        if (dense_[i] != 0) {
+            values.emplace_back(value, dense_[i]);
+        }
+    }
+    values.insert(values.end(), sparse, sparse_.end());
+    return values;
+}
+
+std::optional<double> Histogram::Median() const
+{
+    if (total_ == 0) {
+        return std::nullopt;
+    }
+    // Positions of the two middle values, counted from 0; equal for an odd total.
+    const std::uint64_t lowerRank = (total_ - 1) / 2;
+    const std::uint64_t upperRank = total_ / 2;
+    std::optional<std::int64_t> lower;
+    std::uint64_t seen = 0;
+    for (const auto& [value, count] : Values()) {
+        seen += count;
+        if (!lower && seen > lowerRank) {
+            lower = value;
+        }
+        if (seen > upperRank) {
+            return (static_cast<double>(*lower) + static_cast<double>(value)) / 2.0;
+        }
+    }
+    return std::nullopt; // not reached: the counts add up to total_
+}
+
+Interval WilsonInterval(std::uint64_t count, std::uint64_t total)
+{
+    const double n = static_cast<double>(total);
+    const double p = static_cast<double>(count) / n;
+    const double z2 = Z95 * Z95;
+    const double denominator = 1.0 + z2 / n;
+    const double centre = (p + z2 / (2.0 * n)) / denominator;
+    const double half = Z95 / denominator * std::sqrt(p * (1.0 - p) / n + z2 / (4.0 * n * n));
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+namespace {
+
+// Final balances cluster around the start; coup counts start at 1.
+constexpr std::int64_t BalanceWindow = 4096;
+constexpr std::int64_t CoupWindow = 4096;
+
+} // namespace
+
+Tally::Tally(std::int32_t startBalance)
+    : coupsPerGame_(CoupWindow, CoupWindow)
+    , finalBalances_{Histogram(startBalance, BalanceWindow), Histogram(startBalance, BalanceWindow),
+          Histogram(startBalance, BalanceWindow), Histogram(startBalance, BalanceWindow)}
+{
+}
+
+void Tally::Add(const Game& game, StopReason reason)
+{
+    ++games_;
+    coups_ += static_cast<std::uint64_t>(game.Coups());
+    bettingCoups_ += static_cast<std::uint64_t>(game.BettingCoups());
+    hits_ += static_cast<std::uint64_t>(game.Hits());
+    bettingResult_ += game.BettingResult();
+    bettingResultSquares_ += game.BettingResultSquares();
+    finalBalanceSum_ += game.State().Balance;
+    ++stopped_[static_cast<std::size_t>(reason)];
+    coupsPerGame_.Add(game.Coups());
+    finalBalances_[static_cast<std::size_t>(reason)].Add(game.State().Balance);
+}
+
+void Tally::Merge(const Tally& other)
+{
+    games_ += other.games_;
+    coups_ += other.coups_;
+    bettingCoups_ += other.bettingCoups_;
+    hits_ += other.hits_;
+    bettingResult_ += other.bettingResult_;
+    bettingResultSquares_ += other.bettingResultSquares_;
+    finalBalanceSum_ += other.finalBalanceSum_;
+    for (std::size_t i = 0; i < StopReasonCount; ++i) {
+        stopped_[i] += other.stopped_[i];
+        finalBalances_[i].Merge(other.finalBalances_[i]);
+    }
+    coupsPerGame_.Merge(other.coupsPerGame_);
+}
+
+std::optional<double> Tally::HitRate() const
+{
+    if (bettingCoups_ == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(hits_) / static_cast<double>(bettingCoups_);
+}
+
+std::optional<double> Tally::MeanCoups() const
+{
+    if (games_ == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(coups_) / static_cast<double>(games_);
+}
+
+std::optional<double> Tally::MeanFinalBalance() const
+{
+    if (games_ == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(finalBalanceSum_) / static_cast<double>(games_);
+}
+
+std::optional<double> Tally::ResultPerBettingCoup() const
+{
+    if (bettingCoups_ == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(bettingResult_) / static_cast<double>(bettingCoups_);
+}
+
+std::optional<Interval> Tally::ResultPerBettingCoupInterval() const
+{
+    if (bettingCoups_ < 2) {
+        return std::nullopt;
+    }
+    const double n = static_cast<double>(bettingCoups_);
+    const double mean = static_cast<double>(bettingResult_) / n;
+    const double variance = std::max(0.0, (static_cast<double>(bettingResultSquares_) - n * mean * mean) / (n - 1.0));
+    const double half = Z95 * std::sqrt(variance / n);
+    return Interval{mean - half, mean + half};
+}
+
+} // namespace sim

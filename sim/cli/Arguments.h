@@ -1,0 +1,38 @@
+// The command line of kolvarin-sim.
+#pragma once
+
+#include "Report.h"
+#include "Simulate.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace simcli {
+
+enum class Command { Help, Simulate, Backtest };
+
+struct Arguments {
+    Command command = Command::Help;
+    sim::SimulateOptions simulate;
+    sim::BacktestSettings backtest;
+    std::vector<std::string> files;
+    bool json = false;
+    std::optional<std::string> trace; // a path, or "-" for standard output
+    std::optional<std::string> plot; // ends in .png or .svg
+};
+
+// A wrong command line; the message is one line without the program's name.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `defaultThreads` is the thread count when --threads is not given.
+Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads);
+
+// The help text printed by --help.
+std::string UsageText();
+
+} // namespace simcli

@@ -1,0 +1,234 @@
+#include "Plot.h"
+
+#include "Report.h"
+#include "Text.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace simcli {
+
+namespace {
+
+constexpr int Width = 800;
+constexpr int Height = 500;
+constexpr std::int64_t MaxBins = 20;
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Charts are widgets, which need an application object. Only the plot needs one, so
+// it is created here, on Qt's offscreen platform: a chart is drawn without a display
+// and the user's session is left alone. The platform is given as the application's
+// own command-line argument, so the process environment is not changed.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    static int argc = 3;
+    static std::array<char, 13> name{"kolvarin-sim"};
+    static std::array<char, 10> platformOption{"-platform"};
+    static std::array<char, 10> platform{"offscreen"};
+    static std::array<char*, 4> argv{name.data(), platformOption.data(), platform.data(), nullptr};
+    static QApplication application(argc, argv.data());
+}
+
+std::unique_ptr<QChart> NewChart(const QString& title)
+{
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(title);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+void Save(std::unique_ptr<QChart> chart, const std::string& path)
+{
+    QChartView view(chart.release()); // the view owns the chart
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(Width, Height);
+    view.grab(); // lays the chart out at its size
+    QApplication::processEvents();
+    const QString fileName = FromUtf8(path);
+    bool written = false;
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(fileName);
+        svg.setSize(QSize(Width, Height));
+        svg.setViewBox(QRect(0, 0, Width, Height));
+        svg.setTitle(view.chart()->title());
+        QPainter painter;
+        written = painter.begin(&svg);
+        if (written) {
+            view.render(&painter);
+            written = painter.end();
+        }
+    } else {
+        written = view.grab().save(fileName, "PNG");
+    }
+    if (!written) {
+        throw std::runtime_error(path + ": Diagramm lässt sich nicht schreiben");
+    }
+}
+
+QString Units(std::int64_t amount)
+{
+    return FromUtf8(sim::GroupedInteger(amount));
+}
+
+} // namespace
+
+void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally)
+{
+    EnsureApplication();
+    constexpr std::array<sim::StopReason, 3> Reasons{
+        sim::StopReason::Target, sim::StopReason::Limit, sim::StopReason::Cap};
+    const std::array<QColor, 3> colours{QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75)};
+
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    for (const sim::StopReason reason : Reasons) {
+        for (const auto& [balance, count] : tally.FinalBalances(reason).Values()) {
+            lowest = std::min(lowest, balance);
+            highest = std::max(highest, balance);
+        }
+    }
+    const std::int64_t binWidth = std::max<std::int64_t>(1, (highest - lowest + MaxBins) / MaxBins);
+    const std::int64_t bins = highest >= lowest ? (highest - lowest) / binWidth + 1 : 0;
+
+    auto* series = new QStackedBarSeries; // the chart takes ownership
+    for (std::size_t i = 0; i < Reasons.size(); ++i) {
+        const std::uint64_t stopped = tally.Stopped(Reasons[i]);
+        const double share
+            = tally.Games() == 0 ? 0.0 : static_cast<double>(stopped) / static_cast<double>(tally.Games());
+        auto* set = new QBarSet(
+            FromUtf8(std::string(sim::ReasonText(Reasons[i])) + " (" + sim::GermanPercent(share, 1) + ")"));
+        set->setColor(colours[i]);
+        set->setBorderColor(colours[i]);
+        std::vector<double> percent(static_cast<std::size_t>(bins));
+        for (const auto& [balance, count] : tally.FinalBalances(Reasons[i]).Values()) {
+            percent[static_cast<std::size_t>((balance - lowest) / binWidth)]
+                += 100.0 * static_cast<double>(count) / static_cast<double>(tally.Games());
+        }
+        for (const double value : percent) {
+            set->append(value);
+        }
+        series->append(set);
+    }
+    series->setBarWidth(0.9);
+
+    auto chart
+        = NewChart(QStringLiteral("Endsaldo nach %1 Spielen (Anfangssaldo %2, Gewinnvorgabe %3, maximaler Verlust %4)")
+                       .arg(Units(static_cast<std::int64_t>(tally.Games())), Units(options.game.start),
+                           Units(options.game.target), Units(options.game.limit)));
+    chart->addSeries(series);
+    auto* categories = new QBarCategoryAxis;
+    for (std::int64_t bin = 0; bin < bins; ++bin) {
+        const std::int64_t from = lowest + bin * binWidth;
+        categories->append(Units(from));
+    }
+    categories->setTitleText(binWidth == 1
+            ? QStringLiteral("Endsaldo (Stücke)")
+            : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)").arg(Units(binWidth)));
+    auto* shares = new QValueAxis;
+    shares->setTitleText(QStringLiteral("Anteil der Spiele (%)"));
+    shares->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(shares, Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(shares);
+    shares->applyNiceNumbers();
+    Save(std::move(chart), path);
+}
+
+void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
+{
+    EnsureApplication();
+    auto chart
+        = NewChart(QStringLiteral("Saldo über die Coups (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3)")
+                       .arg(Units(game.start), Units(game.target), Units(game.limit)));
+    auto* coups = new QValueAxis;
+    coups->setTitleText(QStringLiteral("Coup"));
+    coups->setLabelFormat(QStringLiteral("%.0f"));
+    auto* balances = new QValueAxis;
+    balances->setTitleText(QStringLiteral("Saldo (Stücke)"));
+    balances->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(coups, Qt::AlignBottom);
+    chart->addAxis(balances, Qt::AlignLeft);
+
+    const auto targetLevel = std::int64_t{game.start} + game.target;
+    const auto lossLevel = std::int64_t{game.start} - game.limit;
+    std::int64_t lastCoup = 1;
+    double low = static_cast<double>(std::min(lossLevel, targetLevel));
+    double high = static_cast<double>(std::max(lossLevel, targetLevel));
+    auto* notices = new QScatterSeries;
+    notices->setName(QStringLiteral("erste Mitteilung"));
+    notices->setMarkerSize(11);
+    notices->setColor(Qt::black);
+    for (const BalanceLine& line : lines) {
+        auto* series = new QLineSeries;
+        series->setName(FromUtf8(sim::PrintableText(line.file, 60)));
+        for (const auto& [coup, balance] : line.points) {
+            series->append(static_cast<double>(coup), balance);
+            lastCoup = std::max(lastCoup, coup);
+            low = std::min(low, static_cast<double>(balance));
+            high = std::max(high, static_cast<double>(balance));
+        }
+        chart->addSeries(series);
+        series->attachAxis(coups);
+        series->attachAxis(balances);
+        if (line.firstNotice) {
+            notices->append(static_cast<double>(line.firstNotice->coup), line.firstNotice->balance);
+        }
+    }
+    const auto level = [&](std::int64_t value, const QString& name, const QColor& colour) {
+        auto* series = new QLineSeries;
+        series->setName(name);
+        series->append(0, static_cast<double>(value));
+        series->append(static_cast<double>(lastCoup), static_cast<double>(value));
+        series->setPen(QPen(colour, 1.5, Qt::DashLine));
+        chart->addSeries(series);
+        series->attachAxis(coups);
+        series->attachAxis(balances);
+    };
+    level(targetLevel, QStringLiteral("Gewinnziel: Saldo über %1").arg(Units(targetLevel)), QColor(0x2e, 0x7d, 0x32));
+    level(lossLevel, QStringLiteral("Verlustgrenze: Saldo unter %1").arg(Units(lossLevel)), QColor(0xc6, 0x28, 0x28));
+    chart->addSeries(notices);
+    notices->attachAxis(coups);
+    notices->attachAxis(balances);
+    if (notices->count() == 0) {
+        chart->legend()->markers(notices).first()->setVisible(false);
+    }
+    const double margin = std::max(5.0, (high - low) * 0.05);
+    coups->setRange(0, static_cast<double>(lastCoup));
+    balances->setRange(low - margin, high + margin);
+    balances->applyNiceNumbers();
+    coups->applyNiceNumbers();
+    Save(std::move(chart), path);
+}
+
+} // namespace simcli

@@ -1,0 +1,27 @@
+// Charts of a run as PNG or SVG, drawn with Qt Charts without a display.
+#pragma once
+
+#include "Backtest.h"
+#include "Simulate.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simcli {
+
+// The balance over the coups of one backtested file.
+struct BalanceLine {
+    std::string file;
+    std::vector<std::pair<std::int64_t, std::int32_t>> points; // (coup, balance), from coup 0
+    std::optional<sim::Notice> firstNotice;
+};
+
+// The distribution of final balances, stacked by the reason each game stopped.
+// Throws std::runtime_error when the file cannot be written.
+void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally);
+
+// The balance over the coups, with the target and loss levels and the first notice.
+void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines);
+
+} // namespace simcli

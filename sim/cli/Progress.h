@@ -1,0 +1,36 @@
+// A progress bar on standard error while a run lasts longer than a second, drawn
+// only when standard error is a terminal.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace simcli {
+
+class ProgressBar {
+public:
+    // `done` counts towards `total`; it is read from the bar's own thread.
+    ProgressBar(const std::atomic<std::uint64_t>& done, std::uint64_t total);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+    ProgressBar(ProgressBar&&) = delete;
+    ProgressBar& operator=(ProgressBar&&) = delete;
+
+private:
+    void Run();
+    void Draw(std::uint64_t done) const;
+
+    const std::atomic<std::uint64_t>& done_;
+    std::uint64_t total_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool drawn_ = false;
+    std::thread thread_;
+};
+
+} // namespace simcli

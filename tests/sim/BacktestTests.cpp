@@ -1,0 +1,106 @@
+// A spin file played as a game: the trace of the engine's worked example, the stop
+// at the first notice, and the bounded balance track for plots.
+#include "Backtest.h"
+#include "Report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string ExampleFile = KOLVARIN_SIM_TEST_DATA "/example.txt";
+
+// The worked example coup by coup (start 100, target 50, maximum loss 50).
+const std::vector<std::string> ExampleTrace{
+    "coup,number,stake,win,balance,bet,target,limit",
+    "1,5,0,0,100,,0,0",
+    "2,17,0,0,100,,0,0",
+    "3,23,0,0,100,,0,0",
+    "4,0,0,0,100,,0,0",
+    "5,32,0,0,100,,0,0",
+    "6,11,0,0,100,,0,0",
+    "7,8,7,0,93,8 11 32 0 23 17 5,0,0",
+    "8,14,7,0,86,14 8 11 32 0 23 17,0,0",
+    "9,17,0,36,122,,0,0",
+    "10,9,7,0,115,9 17 14 8 11 32 0,0,0",
+    "11,9,0,36,151,,1,0",
+    "12,20,0,0,151,,1,0",
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Trace(bool through, sim::BacktestOutcome& outcome, sim::Game& game)
+{
+    sim::SpinReader reader(ExampleFile);
+    std::string trace = sim::TraceHeader();
+    outcome = sim::PlayFile(
+        game, reader, through, [&trace](const sim::CoupRecord& record) { sim::AppendTraceRow(trace, record); });
+    return trace;
+}
+
+TEST(Backtest, TraceOfTheExampleFileIsTheWorkedExample)
+{
+    sim::Game game(sim::GameSettings{});
+    sim::BacktestOutcome outcome{};
+    EXPECT_EQ(Lines(Trace(true, outcome, game)), ExampleTrace);
+    EXPECT_EQ(outcome.stop, sim::StopReason::End);
+    ASSERT_TRUE(outcome.firstNotice);
+    EXPECT_EQ(outcome.firstNotice->reason, sim::StopReason::Target);
+    EXPECT_EQ(outcome.firstNotice->coup, 11);
+    EXPECT_EQ(outcome.firstNotice->balance, 151);
+    EXPECT_EQ(game.Coups(), 12);
+    EXPECT_EQ(game.BettingCoups(), 3); // coups 8, 9 and 11
+    EXPECT_EQ(game.Hits(), 2); // coups 9 and 11
+    EXPECT_EQ(game.BettingResult(), -7 + 29 + 29); // NetStaked -51 at the end
+}
+
+TEST(Backtest, StopsAtTheFirstNotice)
+{
+    sim::Game game(sim::GameSettings{});
+    sim::BacktestOutcome outcome{};
+    const auto trace = Lines(Trace(false, outcome, game));
+    EXPECT_EQ(trace, std::vector<std::string>(ExampleTrace.begin(), ExampleTrace.end() - 1));
+    EXPECT_EQ(outcome.stop, sim::StopReason::Target);
+    EXPECT_EQ(game.Coups(), 11);
+}
+
+// Both notices at once: the target is reported, as the program shows its notice first.
+TEST(Backtest, TargetComesBeforeLimit)
+{
+    sim::Game game(sim::GameSettings{100, -10, -20});
+    sim::SpinReader reader(ExampleFile);
+    const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, false);
+    EXPECT_EQ(outcome.stop, sim::StopReason::Target);
+    EXPECT_EQ(game.Coups(), 1);
+}
+
+TEST(Backtest, BalanceTrackStaysBoundedAndKeepsEnds)
+{
+    sim::BalanceTrack track(100);
+    for (std::int64_t coup = 0; coup <= 100000; ++coup) {
+        track.Add(coup, static_cast<std::int32_t>(coup % 1000));
+    }
+    const auto points = track.Points();
+    EXPECT_LE(points.size(), 101U);
+    EXPECT_GE(points.size(), 50U);
+    EXPECT_EQ(points.front().first, 0);
+    EXPECT_EQ(points.back().first, 100000);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        EXPECT_LT(points[i - 1].first, points[i].first);
+        EXPECT_EQ(points[i].second, points[i].first % 1000);
+    }
+}
+
+} // namespace

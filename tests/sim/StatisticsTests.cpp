@@ -1,0 +1,73 @@
+// The figures of a report: Wilson intervals, medians, German numbers, JSON text.
+#include "Statistics.h"
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(Statistics, WilsonIntervalMatchesKnownValues)
+{
+    struct Case {
+        std::uint64_t count;
+        std::uint64_t total;
+        double low;
+        double high;
+    };
+    // Reference values from the closed formula (z = 1.959964).
+    for (const Case& c : {Case{0, 10, 0.0, 0.277533}, Case{10, 10, 0.722467, 1.0}, Case{5, 10, 0.236593, 0.763407},
+             Case{42131, 100000, 0.418253, 0.424373}}) {
+        const sim::Interval interval = sim::WilsonInterval(c.count, c.total);
+        EXPECT_NEAR(interval.low, c.low, 1e-6) << c.count << "/" << c.total;
+        EXPECT_NEAR(interval.high, c.high, 1e-6) << c.count << "/" << c.total;
+    }
+}
+
+TEST(Statistics, HistogramMedianInsideAndOutsideTheDenseWindow)
+{
+    sim::Histogram histogram(100, 10);
+    EXPECT_FALSE(histogram.Median());
+    histogram.Add(95);
+    EXPECT_EQ(*histogram.Median(), 95.0);
+    histogram.Add(-5000); // outside the window
+    EXPECT_EQ(*histogram.Median(), (95.0 - 5000.0) / 2);
+    histogram.Add(400, 3);
+    EXPECT_EQ(*histogram.Median(), 400.0);
+    sim::Histogram other(0, 2);
+    other.Add(95, 2);
+    histogram.Merge(other);
+    EXPECT_EQ(histogram.Total(), 7U);
+    EXPECT_EQ(*histogram.Median(), 95.0); // -5000 95 95 95 400 400 400
+    const auto values = histogram.Values();
+    ASSERT_EQ(values.size(), 3U);
+    EXPECT_EQ(values[0], std::make_pair(std::int64_t{-5000}, std::uint64_t{1}));
+    EXPECT_EQ(values[2], std::make_pair(std::int64_t{400}, std::uint64_t{3}));
+}
+
+TEST(Text, GermanNumbers)
+{
+    EXPECT_EQ(sim::GroupedInteger(0), "0");
+    EXPECT_EQ(sim::GroupedInteger(100000), "100.000");
+    EXPECT_EQ(sim::GroupedInteger(-1234567), "-1.234.567");
+    EXPECT_EQ(sim::GermanDecimal(1234.567, 2), "1.234,57");
+    EXPECT_EQ(sim::GermanDecimal(-7.0 / 37.0, 4), "-0,1892");
+    EXPECT_EQ(sim::GermanDecimal(-0.00001, 2), "0,00");
+    EXPECT_EQ(sim::GermanDecimal(27.0, 0), "27");
+    EXPECT_EQ(sim::GermanPercent(0.42131, 2), "42,13 %");
+}
+
+TEST(Text, JsonStringsAndNumbers)
+{
+    EXPECT_EQ(sim::JsonString("a\"b\\c\n"), "\"a\\\"b\\\\c\\u000a\"");
+    EXPECT_EQ(sim::JsonString("Spiele/ä.txt"), "\"Spiele/ä.txt\"");
+    EXPECT_EQ(sim::JsonString("x\xFFy"), "\"x\\ufffdy\"");
+    EXPECT_EQ(sim::JsonNumber(std::optional<double>(0.5)), "0.5");
+    EXPECT_EQ(sim::JsonNumber(std::optional<double>()), "null");
+    EXPECT_EQ(sim::JsonNumber(std::optional<double>(std::nan(""))), "null");
+}
+
+} // namespace
