@@ -4,10 +4,12 @@
 // With "second" it does so and, when the window manager first activates it, shows a
 // second window with one line of text ("Zweites Fenster"), created hidden at start:
 // the least any program pays that opens a window when its main window first receives
-// the focus.
+// the focus. "menu" is "second" with a menu bar ("Datei") on the first window: what a
+// menu bar adds in Qt (its overflow button reads its icon through the image plugins).
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <cstring>
@@ -18,14 +20,19 @@ namespace {
 
 class Window final : public QWidget {
 public:
-    Window(const QString& title, bool withText, QWidget* showOnActivation = nullptr)
+    Window(const QString& title, bool withText, QWidget* showOnActivation = nullptr, bool withMenu = false)
         : showOnActivation_(showOnActivation)
     {
         setWindowTitle(title);
         resize(225, 101);
         if (withText) {
             auto* label = new QLabel(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"), this);
-            label->move(8, 8);
+            label->move(8, withMenu ? 27 : 8);
+        }
+        if (withMenu) {
+            auto* menuBar = new QMenuBar(this);
+            menuBar->addMenu(QStringLiteral("Datei"))->addAction(QStringLiteral("Beenden"));
+            menuBar->setGeometry(0, 0, width(), 19);
         }
     }
 
@@ -46,14 +53,15 @@ private:
 
 int main(int argc, char* argv[])
 {
-    const bool second = argc > 1 && std::strcmp(argv[1], "second") == 0;
+    const bool menu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
+    const bool second = menu || (argc > 1 && std::strcmp(argv[1], "second") == 0);
     const bool withText = second || (argc > 1 && std::strcmp(argv[1], "text") == 0);
     const QApplication application(argc, argv);
     std::optional<Window> secondWindow;
     if (second) {
         secondWindow.emplace(QStringLiteral("Zweites Fenster"), true);
     }
-    Window window(QStringLiteral("Leeres Fenster"), withText, secondWindow ? &*secondWindow : nullptr);
+    Window window(QStringLiteral("Leeres Fenster"), withText, secondWindow ? &*secondWindow : nullptr, menu);
     window.show();
     return QApplication::exec();
 }
