@@ -150,9 +150,15 @@ void SpinReader::Fail(std::int64_t line, std::int64_t column, const std::string&
     throw SpinFileError(path_, line, column, text);
 }
 
-void SpinReader::FailToken() const
+std::int32_t SpinReader::EndToken()
 {
-    Fail(tokenLine_, tokenColumn_, "„" + PrintableText(tokenText_, TokenTextShown) + "“ ist keine Zahl von 0 bis 36");
+    inToken_ = false;
+    if (!tokenValid_) {
+        Fail(tokenLine_, tokenColumn_,
+            "„" + PrintableText(tokenText_, TokenTextShown) + "“ ist keine Zahl von 0 bis 36");
+    }
+    sawNumber_ = true;
+    return tokenValue_;
 }
 
 bool SpinReader::Next(std::int32_t& number)
@@ -163,12 +169,7 @@ bool SpinReader::Next(std::int32_t& number)
     while (true) {
         if (position_ == end_ && !Refill()) {
             if (inToken_) {
-                inToken_ = false;
-                if (!tokenValid_) {
-                    FailToken();
-                }
-                sawNumber_ = true;
-                number = tokenValue_;
+                number = EndToken();
                 return true;
             }
             if (!sawNumber_) {
@@ -220,12 +221,7 @@ bool SpinReader::Next(std::int32_t& number)
             inComment_ = true;
         }
         if (inToken_) {
-            inToken_ = false;
-            if (!tokenValid_) {
-                FailToken();
-            }
-            sawNumber_ = true;
-            number = tokenValue_;
+            number = EndToken();
             return true;
         }
     }

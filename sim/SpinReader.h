@@ -62,7 +62,8 @@ private:
     bool Refill();
     bool NextInBuffer(std::int32_t& number);
     [[noreturn]] void Fail(std::int64_t line, std::int64_t column, const std::string& text) const;
-    [[noreturn]] void FailToken() const;
+    // Ends the token being read: its number, or the error that names it.
+    std::int32_t EndToken();
 
     std::string path_;
     std::unique_ptr<std::FILE, FileCloser> file_;

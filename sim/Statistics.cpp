@@ -84,6 +84,15 @@ namespace {
 constexpr std::int64_t BalanceWindow = 4096;
 constexpr std::int64_t CoupWindow = 4096;
 
+// A sum divided by a count, or none for a count of zero.
+template <class Sum> std::optional<double> Mean(Sum sum, std::uint64_t count)
+{
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(sum) / static_cast<double>(count);
+}
+
 } // namespace
 
 Tally::Tally(std::int32_t startBalance)
@@ -125,34 +134,22 @@ void Tally::Merge(const Tally& other)
 
 std::optional<double> Tally::HitRate() const
 {
-    if (bettingCoups_ == 0) {
-        return std::nullopt;
-    }
-    return static_cast<double>(hits_) / static_cast<double>(bettingCoups_);
+    return Mean(hits_, bettingCoups_);
 }
 
 std::optional<double> Tally::MeanCoups() const
 {
-    if (games_ == 0) {
-        return std::nullopt;
-    }
-    return static_cast<double>(coups_) / static_cast<double>(games_);
+    return Mean(coups_, games_);
 }
 
 std::optional<double> Tally::MeanFinalBalance() const
 {
-    if (games_ == 0) {
-        return std::nullopt;
-    }
-    return static_cast<double>(finalBalanceSum_) / static_cast<double>(games_);
+    return Mean(finalBalanceSum_, games_);
 }
 
 std::optional<double> Tally::ResultPerBettingCoup() const
 {
-    if (bettingCoups_ == 0) {
-        return std::nullopt;
-    }
-    return static_cast<double>(bettingResult_) / static_cast<double>(bettingCoups_);
+    return Mean(bettingResult_, bettingCoups_);
 }
 
 std::optional<Interval> Tally::ResultPerBettingCoupInterval() const

@@ -16,11 +16,9 @@
 
 namespace {
 
-// The default game (start 100, target 50, limit 50, at most 1000 coups).
-void BM_Simulate(benchmark::State& bench)
+// Simulates with the options on the benchmark's thread count; items are coups.
+void RunSimulation(benchmark::State& bench, sim::SimulateOptions options)
 {
-    sim::SimulateOptions options;
-    options.games = 200000;
     options.threads = static_cast<unsigned>(bench.range(0));
     std::uint64_t coups = 0;
     for (auto _ : bench) {
@@ -29,6 +27,14 @@ void BM_Simulate(benchmark::State& bench)
         benchmark::DoNotOptimize(tally.Hits());
     }
     bench.SetItemsProcessed(static_cast<std::int64_t>(coups));
+}
+
+// The default game (start 100, target 50, limit 50, at most 1000 coups).
+void BM_Simulate(benchmark::State& bench)
+{
+    sim::SimulateOptions options;
+    options.games = 200000;
+    RunSimulation(bench, options);
 }
 BENCHMARK(BM_Simulate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -39,14 +45,7 @@ void BM_SimulateLongGames(benchmark::State& bench)
     options.game = {0, 1 << 30, 1 << 30};
     options.games = 64;
     options.maxCoups = 200000;
-    options.threads = static_cast<unsigned>(bench.range(0));
-    std::uint64_t coups = 0;
-    for (auto _ : bench) {
-        const sim::Tally tally = sim::Simulate(options);
-        coups += tally.Coups();
-        benchmark::DoNotOptimize(tally.Hits());
-    }
-    bench.SetItemsProcessed(static_cast<std::int64_t>(coups));
+    RunSimulation(bench, options);
 }
 BENCHMARK(BM_SimulateLongGames)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
