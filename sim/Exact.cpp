@@ -14,8 +14,7 @@ namespace {
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-// Work beyond this (arithmetic operations) would take minutes: refused.
-constexpr double MaxWork = 3e10;
+constexpr double MaxWork = MaxExactWork;
 // The joint distribution of coups and betting coups under a cap is computed up to
 // this much work, and left out beyond it.
 constexpr double MaxJointWork = 3e9;

@@ -27,6 +27,9 @@ WindowFigures SolveWindow(std::int64_t distance, std::int32_t wheel, std::option
 // that would take minutes.
 double WindowWork(std::int64_t distance, std::optional<std::int32_t> maxCoups);
 
+// Work (in those operations) beyond which a request would take minutes.
+inline constexpr double MaxExactWork = 3e10;
+
 // Mean coups from a reset until the first bet is placed, counting the placing coup,
 // and the same after a hit (averaged over the run lengths a hit leaves).
 struct PhaseLengths {
