@@ -281,7 +281,7 @@ ExactResult ComputeExact(const ExactOptions& options)
         }
         r.meanFinalBalance = balanceSum;
         const double m = static_cast<double>(*options.maxCoups);
-        if (m * m / 2 * walkCost <= MaxJointWork) {
+        if (options.bettingCoupsWithCap && m * m / 2 * walkCost <= MaxJointWork) {
             r.bettingCoups = BettingCoupsCapped(width, startOffset, options.wheel, *options.maxCoups);
         }
     } else {

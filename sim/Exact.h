@@ -20,6 +20,10 @@ struct ExactOptions {
     // Without a cap, the distributions are followed until less probability than
     // this is left undecided.
     double tolerance = 1e-12;
+    // With a cap, the distribution of betting coups needs one pass per count of
+    // betting coups (about cap^2 / 2 coups of work: some seconds for a cap of 1000);
+    // callers that need only the shares and means can leave it out.
+    bool bettingCoupsWithCap = true;
 };
 
 struct ExactResult {
@@ -33,7 +37,8 @@ struct ExactResult {
     double meanFinalBalance = 0;
     double meanResult = 0; // final balance minus starting balance
     std::int64_t medianCoups = 0;
-    // None when a coup cap makes the distribution of betting coups too costly.
+    // None when, under a cap, the distribution of betting coups was not asked for or
+    // would be too costly.
     std::optional<std::int64_t> medianBettingCoups;
     // coups[k]: probability that the game ends after k coups (by any reason).
     std::vector<double> coups;

@@ -128,6 +128,7 @@ TEST(ExactTest, AgreesWithASeededSimulation)
     sim.games = KOLVARIN_SIM_BETTING_COUPS / 100;
     sim.seed = 20261215;
     sim.threads = 2;
+    sim.maxCoups = 300; // a cap that some games reach
     sim::ExactOptions exact;
     exact.maxCoups = sim.maxCoups;
     for (const sim::GameSettings game : {sim::GameSettings{}, sim::GameSettings{100, 20, 140}}) {
@@ -180,6 +181,17 @@ TEST(ExactTest, DistributionsMatchTheExactMeans)
         EXPECT_NEAR(capped.meanBettingCoups, free.meanBettingCoups, 1e-8 * free.meanCoups);
         EXPECT_NEAR(capped.meanResult, free.meanResult, 1e-8);
         EXPECT_EQ(capped.medianCoups, free.medianCoups);
+
+        options.maxCoups = 100;
+        options.bettingCoupsWithCap = false;
+        const sim::ExactResult short1 = sim::ComputeExact(options);
+        options.bettingCoupsWithCap = true;
+        const sim::ExactResult short2 = sim::ComputeExact(options);
+        EXPECT_TRUE(short1.bettingCoups.empty());
+        EXPECT_FALSE(short1.medianBettingCoups);
+        EXPECT_EQ(short1.stopped, short2.stopped);
+        EXPECT_NEAR(Sum(short2.bettingCoups), 1, 1e-12);
+        EXPECT_NEAR(Mean(short2.bettingCoups), short2.meanBettingCoups, 1e-9 * short2.meanCoups);
     }
 }
 
