@@ -59,7 +59,14 @@ struct GameOutcome {
     std::int32_t coups = 0;
     std::int64_t balance = 0;
 
-    friend auto operator<=>(const GameOutcome&, const GameOutcome&) = default;
+    friend bool operator==(const GameOutcome&, const GameOutcome&) = default;
+    friend bool operator<(const GameOutcome& a, const GameOutcome& b) noexcept
+    {
+        if (a.reason != b.reason) {
+            return a.reason < b.reason;
+        }
+        return a.coups != b.coups ? a.coups < b.coups : a.balance < b.balance;
+    }
 };
 
 // Of all wheel^spins sequences of `spins` numbers, how many give each outcome when

@@ -59,8 +59,8 @@ Counts EngineCounts(const sim::GameSettings& settings, std::int32_t wheel, std::
 }
 
 struct SmallWheelCase {
-    std::int32_t wheel;
-    std::int32_t spins;
+    std::int32_t wheel = 0;
+    std::int32_t spins = 0;
     sim::GameSettings game;
 };
 
@@ -244,6 +244,7 @@ TEST(ExactTest, SweepMatchesSingleGames)
             sim::ExactOptions single;
             single.game = {options.start, p.target, p.limit};
             single.maxCoups = cap;
+            single.bettingCoupsWithCap = false;
             const sim::ExactResult r = sim::ComputeExact(single);
             EXPECT_NEAR(p.targetChance, r.stopped[0], 1e-10);
             EXPECT_NEAR(p.limitChance, r.stopped[1], 1e-10);
