@@ -18,10 +18,11 @@ constexpr double MaxWork = MaxExactWork;
 // The joint distribution of coups and betting coups under a cap is computed up to
 // this much work, and left out beyond it.
 constexpr double MaxJointWork = 3e9;
-// Without a cap the undecided probability falls below 1e-12 within some tens of
-// mean game lengths; a walk that has not finished by far more is stopped.
-constexpr double TailSteps = 40;
-constexpr double HardTailSteps = 400;
+// Without a cap the undecided probability falls below 1e-12 within some ten times
+// the mean length of the longest games (those from the least favourable start in
+// the window); a walk that has not finished by far more is stopped.
+constexpr double TailSteps = 10;
+constexpr double HardTailSteps = 100;
 
 bool InInt32(std::int64_t value) noexcept
 {
@@ -214,9 +215,9 @@ ExactResult ComputeExact(const ExactOptions& options)
         if (WindowWork(distance, std::nullopt) > MaxWork) {
             TooLarge();
         }
-        // The exact means and stop probabilities; they also bound how long the
-        // distributions need to be followed (their tails fall off geometrically on
-        // the scale of the mean length).
+        // The exact means and stop probabilities; the mean lengths also bound how
+        // long the distributions need to be followed (their tails fall off
+        // geometrically on the scale of the longest mean length).
         const WindowFigures f = SolveWindow(distance, options.wheel, std::nullopt);
         const auto i = static_cast<std::size_t>(startOffset);
         r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
@@ -224,10 +225,11 @@ ExactResult ComputeExact(const ExactOptions& options)
         r.meanCoups = f.coups[i];
         r.meanBettingCoups = f.bettingCoups[i];
         r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
-        if (walkCost * TailSteps * f.coups[i] > MaxWork) {
+        const double longest = *std::max_element(f.coups.begin(), f.coups.end());
+        if (walkCost * TailSteps * longest > MaxWork) {
             TooLarge();
         }
-        maxSteps = static_cast<std::size_t>(HardTailSteps * f.coups[i] + 1000.0);
+        maxSteps = static_cast<std::size_t>(HardTailSteps * longest + 1000.0);
     }
 
     chain::Walk<double> walk(width, chain::Weights<double>::Of(options.wheel));

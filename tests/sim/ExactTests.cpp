@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -47,14 +48,43 @@ void Enumerate(const sim::Game& game, std::int32_t played, std::int32_t spins, s
     }
 }
 
-Counts EngineCounts(const sim::GameSettings& settings, std::int32_t wheel, std::int32_t spins)
+// The same count from fewer plays: the engine compares numbers only with each other
+// (and with NoNumber, which a small wheel never shows), so a sequence stands for
+// every sequence that renames its numbers one-to-one. Each sequence is played with
+// its numbers named in order of first appearance (0, 1, 2, ...), and a new number
+// stands for the wheel - used numbers not yet seen.
+void EnumerateUpToRenaming(const sim::Game& game, std::int32_t played, std::int32_t spins, std::int32_t wheel,
+    std::int32_t used, std::uint64_t namings, const std::vector<std::uint64_t>& powers, Counts& counts)
+{
+    for (std::int32_t number = 0; number <= std::min(used, wheel - 1); ++number) {
+        const bool fresh = number == used;
+        const std::uint64_t weight = namings * (fresh ? static_cast<std::uint64_t>(wheel - used) : 1U);
+        sim::Game next = game;
+        const TCoupResult result = next.Play(number);
+        const std::int32_t coups = played + 1;
+        const std::int64_t balance = next.State().Balance;
+        if (sim::HasNotice(result)) {
+            counts[{sim::NoticeOf(result), coups, balance}] += weight * powers[static_cast<std::size_t>(spins - coups)];
+        } else if (coups == spins) {
+            counts[{StopReason::Cap, coups, balance}] += weight;
+        } else {
+            EnumerateUpToRenaming(next, coups, spins, wheel, fresh ? used + 1 : used, weight, powers, counts);
+        }
+    }
+}
+
+Counts EngineCounts(const sim::GameSettings& settings, std::int32_t wheel, std::int32_t spins, bool upToRenaming)
 {
     std::vector<std::uint64_t> powers{1};
     for (std::int32_t k = 0; k < spins; ++k) {
         powers.push_back(powers.back() * static_cast<std::uint64_t>(wheel));
     }
     Counts counts;
-    Enumerate(sim::Game(settings), 0, spins, wheel, powers, counts);
+    if (upToRenaming) {
+        EnumerateUpToRenaming(sim::Game(settings), 0, spins, wheel, 0, 1, powers, counts);
+    } else {
+        Enumerate(sim::Game(settings), 0, spins, wheel, powers, counts);
+    }
     return counts;
 }
 
@@ -66,11 +96,12 @@ struct SmallWheelCase {
 
 // Levels out of reach (only the rule), levels hit by a hit or by stakes, a loss at
 // the first stake, levels crossed or passed before the first coup. Every sequence
-// is played, so the sizes stay near 10^7 sequences.
+// is played, so the sizes stay near 10^7 sequences; a hit needs a bet placed, so
+// eight spins at least.
 const SmallWheelCase SmallWheelCases[] = {
     {8, 8, {100, 50, 50}},
     {8, 8, {100, 20, 7}},
-    {10, 7, {0, 28, 13}},
+    {8, 7, {0, 28, 6}},
     {9, 7, {10, 1, 14}},
     {8, 7, {50, 0, 0}},
     {10, 7, {10, -15, 0}},
@@ -86,12 +117,38 @@ TEST(ExactTest, CountsEveryOutcomeOfEverySequenceLikeTheEngine)
         }
         SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
                                           << ", target " << c.game.target << ", limit " << c.game.limit);
-        const Counts engine = EngineCounts(c.game, c.wheel, c.spins);
+        const Counts engine = EngineCounts(c.game, c.wheel, c.spins, false);
         const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
         EXPECT_EQ(exact, engine);
         const std::uint64_t total = std::accumulate(
             exact.begin(), exact.end(), std::uint64_t{0}, [](std::uint64_t s, const auto& e) { return s + e.second; });
         EXPECT_EQ(total, static_cast<std::uint64_t>(std::pow(c.wheel, c.spins)));
+    }
+}
+
+// Longer sequences, so that games go on after hits (new runs, new bets, several
+// hits), each counted up to renaming of the numbers, against the chain's exact counts.
+TEST(ExactTest, CountsLongerSequencesUpToRenamingLikeTheEngine)
+{
+    const SmallWheelCase cases[] = {
+        {8, KOLVARIN_SIM_LONGEST_SEQUENCE + 5, {100, 50, 50}},
+        {8, KOLVARIN_SIM_LONGEST_SEQUENCE + 4, {100, 64, 14}},
+        {9, KOLVARIN_SIM_LONGEST_SEQUENCE + 3, {0, 57, 20}},
+        {10, KOLVARIN_SIM_LONGEST_SEQUENCE + 3, {5, 29, 7}},
+    };
+    for (const SmallWheelCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
+                                          << ", target " << c.game.target << ", limit " << c.game.limit);
+        const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
+        EXPECT_EQ(exact, EngineCounts(c.game, c.wheel, c.spins, true));
+        // Games that go on after a hit and still end at a level.
+        std::uint64_t lateEnds = 0;
+        for (const auto& [outcome, count] : exact) {
+            if (outcome.reason != StopReason::Cap && outcome.coups > 9) {
+                lateEnds += count;
+            }
+        }
+        EXPECT_GT(lateEnds, 0U);
     }
 }
 
