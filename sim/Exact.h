@@ -30,7 +30,7 @@ struct ExactResult {
     // Probability of each stop reason (Target, Limit, Cap; End stays 0).
     std::array<double, StopReasonCount> stopped{};
     // Probability left undecided where the distributions were cut off (no cap);
-    // the stop probabilities and the means above are exact regardless.
+    // the stop probabilities and the means are exact regardless.
     double undecided = 0;
     double meanCoups = 0;
     double meanBettingCoups = 0;
