@@ -1,0 +1,345 @@
+#include "Exact.h"
+
+#include "ExactWindow.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace sim {
+
+namespace {
+
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+constexpr double MaxWork = MaxExactWork;
+// The joint distribution of coups and betting coups under a cap is computed up to
+// this much work, and left out beyond it.
+constexpr double MaxJointWork = 3e9;
+// Without a cap the undecided probability falls below 1e-12 within some ten times
+// the mean length of the longest games (those from the least favourable start in
+// the window); a walk that has not finished by far more is stopped.
+constexpr double TailSteps = 10;
+constexpr double HardTailSteps = 100;
+
+bool InInt32(std::int64_t value) noexcept
+{
+    return value >= Int32Min && value <= Int32Max;
+}
+
+[[noreturn]] void TooLarge()
+{
+    throw ExactError(
+        "Die exakte Rechnung würde Minuten dauern: Gewinnvorgabe, Verlust oder Coup-Grenze kleiner wählen");
+}
+
+std::int64_t MedianOf(const std::vector<double>& distribution)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < distribution.size(); ++k) {
+        sum += distribution[k];
+        if (sum >= 0.5) {
+            return static_cast<std::int64_t>(k);
+        }
+    }
+    return static_cast<std::int64_t>(distribution.size()) - 1;
+}
+
+double MeanOf(const std::vector<double>& distribution)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < distribution.size(); ++k) {
+        sum += static_cast<double>(k) * distribution[k];
+    }
+    return sum;
+}
+
+// A game decided at its first coup: the starting balance already lies beyond a level.
+ExactResult DecidedAtOnce(std::int64_t start, StopReason reason)
+{
+    ExactResult r;
+    r.stopped[static_cast<std::size_t>(reason)] = 1;
+    r.meanCoups = reason == StopReason::Cap ? 0 : 1;
+    r.medianCoups = reason == StopReason::Cap ? 0 : 1;
+    r.medianBettingCoups = 0;
+    r.coups.assign(static_cast<std::size_t>(r.medianCoups) + 1, 0.0);
+    r.coups.back() = 1;
+    r.bettingCoups = {1.0};
+    r.lowestBalance = start;
+    r.finalBalances = {1.0};
+    r.meanFinalBalance = static_cast<double>(start);
+    return r;
+}
+
+// Betting coups without a cap: one step per betting coup on the balance alone (the
+// coups without a bet between a hit and the next bet do not move the balance).
+std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startOffset, std::int32_t wheel,
+    double tolerance, std::size_t maxSteps, double& undecided)
+{
+    std::vector<double> out;
+    if (startOffset < chain::Stake) {
+        out.push_back(1.0);
+        return out;
+    }
+    const auto n = static_cast<std::size_t>(width);
+    const double p = static_cast<double>(chain::Covered) / wheel;
+    const double q = 1 - p;
+    const auto stake = static_cast<std::size_t>(chain::Stake);
+    const auto win = static_cast<std::size_t>(chain::Win);
+    std::vector<double> m(n, 0.0);
+    std::vector<double> next(n, 0.0);
+    m[static_cast<std::size_t>(startOffset) - stake] = 1;
+    out.push_back(0.0);
+    double left = 1;
+    while (left >= tolerance) {
+        if (out.size() > maxSteps) {
+            TooLarge();
+        }
+        std::fill(next.begin(), next.end(), 0.0);
+        double ended = 0;
+        for (std::size_t x = 0; x < n; ++x) {
+            if (x + win < n) {
+                next[x + win - stake] += p * m[x];
+            } else {
+                ended += p * m[x];
+            }
+            if (x >= stake) {
+                next[x - stake] += q * m[x];
+            } else {
+                ended += q * m[x];
+            }
+        }
+        std::swap(m, next);
+        out.push_back(ended);
+        left = 0;
+        for (const double v : m) {
+            left += v;
+        }
+    }
+    undecided = std::max(undecided, left);
+    return out;
+}
+
+// Betting coups under a cap: one layer of the chain per count of betting coups so
+// far. Mass on a standing bet moves up one layer before each coup, as that coup
+// is a betting coup whatever it brings.
+std::vector<double> BettingCoupsCapped(
+    std::int64_t width, std::int64_t startOffset, std::int32_t wheel, std::int32_t maxCoups)
+{
+    const auto w = chain::Weights<double>::Of(wheel);
+    const auto layers = static_cast<std::size_t>(maxCoups) + 1;
+    std::vector<chain::Walk<double>> walk;
+    walk.reserve(layers);
+    for (std::size_t c = 0; c < layers; ++c) {
+        walk.emplace_back(width, w);
+    }
+    walk[0].Put(0, startOffset, 1.0);
+    std::vector<double> out(layers, 0.0);
+    const auto n = static_cast<std::size_t>(width);
+    for (std::int32_t k = 1; k <= maxCoups; ++k) {
+        const auto top = static_cast<std::size_t>(k);
+        for (std::size_t c = top; c-- > 0;) {
+            double* from = walk[c].MutableState(chain::BetState);
+            double* to = walk[c + 1].MutableState(chain::BetState);
+            for (std::size_t x = 0; x < n; ++x) {
+                to[x] += from[x];
+                from[x] = 0;
+            }
+        }
+        for (std::size_t c = 0; c <= top; ++c) {
+            walk[c].Step([&out, c](StopReason, std::ptrdiff_t, double amount) { out[c] += amount; });
+        }
+    }
+    for (std::size_t c = 0; c < layers; ++c) {
+        out[c] += walk[c].Total();
+    }
+    while (out.size() > 1 && out.back() == 0) {
+        out.pop_back();
+    }
+    return out;
+}
+
+} // namespace
+
+void CheckWheel(std::int32_t wheel)
+{
+    if (wheel < SmallestWheel || wheel > PlayerWheel) {
+        throw ExactError("Kesselgröße " + std::to_string(wheel) + " nicht zwischen " + std::to_string(SmallestWheel)
+            + " und " + std::to_string(PlayerWheel));
+    }
+}
+
+Levels LevelsOf(const GameSettings& settings)
+{
+    Levels levels;
+    levels.target = std::int64_t{settings.start} + settings.target;
+    levels.loss = std::int64_t{settings.start} - settings.limit;
+    if (!InInt32(levels.target) || !InInt32(levels.loss) || !InInt32(levels.target + chain::Win)
+        || !InInt32(levels.loss - chain::Stake)) {
+        throw ExactError("Anfangssaldo " + std::to_string(settings.start) + ", Gewinnvorgabe "
+            + std::to_string(settings.target) + " und maximaler Verlust " + std::to_string(settings.limit)
+            + " führen aus dem 32-Bit-Bereich");
+    }
+    return levels;
+}
+
+ExactResult ComputeExact(const ExactOptions& options)
+{
+    CheckWheel(options.wheel);
+    const Levels levels = LevelsOf(options.game);
+    const std::int64_t start = options.game.start;
+    if (options.maxCoups && *options.maxCoups <= 0) {
+        return DecidedAtOnce(start, StopReason::Cap);
+    }
+    if (start > levels.target) {
+        return DecidedAtOnce(start, StopReason::Target);
+    }
+    if (start < levels.loss) {
+        return DecidedAtOnce(start, StopReason::Limit);
+    }
+    const std::int64_t distance = levels.target - levels.loss;
+    const std::int64_t width = distance + 1;
+    const std::int64_t startOffset = start - levels.loss;
+    const double walkCost = 30.0 * static_cast<double>(width);
+
+    ExactResult r;
+    std::size_t maxSteps = 0;
+    if (options.maxCoups) {
+        maxSteps = static_cast<std::size_t>(*options.maxCoups);
+        if (walkCost * static_cast<double>(maxSteps) > MaxWork) {
+            TooLarge();
+        }
+    } else {
+        if (WindowWork(distance, std::nullopt) > MaxWork) {
+            TooLarge();
+        }
+        // The exact means and stop probabilities; the mean lengths also bound how
+        // long the distributions need to be followed (their tails fall off
+        // geometrically on the scale of the longest mean length).
+        const WindowFigures f = SolveWindow(distance, options.wheel, std::nullopt);
+        const auto i = static_cast<std::size_t>(startOffset);
+        r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
+        r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];
+        r.meanCoups = f.coups[i];
+        r.meanBettingCoups = f.bettingCoups[i];
+        r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
+        const double longest = *std::max_element(f.coups.begin(), f.coups.end());
+        if (walkCost * TailSteps * longest > MaxWork) {
+            TooLarge();
+        }
+        maxSteps = static_cast<std::size_t>(HardTailSteps * longest + 1000.0);
+    }
+
+    chain::Walk<double> walk(width, chain::Weights<double>::Of(options.wheel));
+    walk.Put(0, startOffset, 1.0);
+    r.lowestBalance = levels.loss - chain::Stake;
+    const std::int64_t balanceBase = chain::Stake; // offset from the loss level to index
+    std::vector<double> balances(static_cast<std::size_t>(width + chain::Stake + chain::Win), 0.0);
+    std::array<double, StopReasonCount> stopped{};
+    r.coups.push_back(0.0);
+    double bettingSum = 0;
+    double left = 1;
+    for (std::size_t k = 1;; ++k) {
+        if (!options.maxCoups && k > maxSteps) {
+            TooLarge();
+        }
+        bettingSum += walk.StateTotal(chain::BetState);
+        double ended = 0;
+        walk.Step([&](StopReason reason, std::ptrdiff_t offset, double amount) {
+            stopped[static_cast<std::size_t>(reason)] += amount;
+            balances[static_cast<std::size_t>(offset + balanceBase)] += amount;
+            ended += amount;
+        });
+        r.coups.push_back(ended);
+        if (options.maxCoups && k == maxSteps) {
+            for (std::size_t s = 0; s < chain::RuleStates; ++s) {
+                const double* m = walk.State(s);
+                for (std::size_t x = 0; x < walk.Width(); ++x) {
+                    balances[x + static_cast<std::size_t>(balanceBase)] += m[x];
+                }
+            }
+            const double capped = walk.Total();
+            stopped[static_cast<std::size_t>(StopReason::Cap)] = capped;
+            r.coups.back() += capped;
+            break;
+        }
+        if (!options.maxCoups && k % 8 == 0) {
+            left = walk.Total();
+            if (left < options.tolerance) {
+                break;
+            }
+        }
+    }
+    r.medianCoups = MedianOf(r.coups);
+    if (options.maxCoups) {
+        r.stopped = stopped;
+        r.meanCoups = MeanOf(r.coups);
+        r.meanBettingCoups = bettingSum;
+        double balanceSum = 0;
+        for (std::size_t i = 0; i < balances.size(); ++i) {
+            balanceSum += balances[i] * static_cast<double>(r.lowestBalance + static_cast<std::int64_t>(i));
+        }
+        r.meanFinalBalance = balanceSum;
+        const double m = static_cast<double>(*options.maxCoups);
+        if (options.bettingCoupsWithCap && m * m / 2 * walkCost <= MaxJointWork) {
+            r.bettingCoups = BettingCoupsCapped(width, startOffset, options.wheel, *options.maxCoups);
+        }
+    } else {
+        r.undecided = left;
+        r.bettingCoups
+            = BettingCoupsUncapped(width, startOffset, options.wheel, options.tolerance, maxSteps, r.undecided);
+    }
+    if (!r.bettingCoups.empty()) {
+        r.medianBettingCoups = MedianOf(r.bettingCoups);
+    }
+    r.meanResult = r.meanFinalBalance - static_cast<double>(start);
+    r.finalBalances = std::move(balances);
+    return r;
+}
+
+std::map<GameOutcome, std::uint64_t> CountOutcomes(const GameSettings& game, std::int32_t wheel, std::int32_t spins)
+{
+    CheckWheel(wheel);
+    const Levels levels = LevelsOf(game);
+    // powers[k] = wheel^k: the sequences that share a prefix of spins - k numbers.
+    std::vector<std::uint64_t> powers{1};
+    for (std::int32_t k = 0; k < spins; ++k) {
+        if (powers.back() > std::numeric_limits<std::uint64_t>::max() / static_cast<std::uint64_t>(wheel)) {
+            throw ExactError("zu viele Folgen zum Zählen");
+        }
+        powers.push_back(powers.back() * static_cast<std::uint64_t>(wheel));
+    }
+    std::map<GameOutcome, std::uint64_t> counts;
+    const std::int64_t start = game.start;
+    if (spins <= 0) {
+        counts[{StopReason::Cap, 0, start}] = 1;
+        return counts;
+    }
+    if (start > levels.target || start < levels.loss) {
+        const StopReason reason = start > levels.target ? StopReason::Target : StopReason::Limit;
+        counts[{reason, 1, start}] = powers.back();
+        return counts;
+    }
+    const std::int64_t width = levels.target - levels.loss + 1;
+    chain::Walk<std::uint64_t> walk(width, chain::Weights<std::uint64_t>::Of(wheel));
+    walk.Put(0, start - levels.loss, 1);
+    for (std::int32_t k = 1; k <= spins; ++k) {
+        const std::uint64_t rest = powers[static_cast<std::size_t>(spins - k)];
+        walk.Step([&](StopReason reason, std::ptrdiff_t offset, std::uint64_t amount) {
+            counts[{reason, k, levels.loss + offset}] += amount * rest;
+        });
+    }
+    for (std::size_t s = 0; s < chain::RuleStates; ++s) {
+        const std::uint64_t* m = walk.State(s);
+        for (std::size_t x = 0; x < walk.Width(); ++x) {
+            if (m[x] != 0) {
+                counts[{StopReason::Cap, spins, levels.loss + static_cast<std::int64_t>(x)}] += m[x];
+            }
+        }
+    }
+    return counts;
+}
+
+} // namespace sim

@@ -1,0 +1,77 @@
+// The exact figures of one game on independent, uniform spins: how it ends, how
+// long it lasts, where its balance ends, computed from the chain in ExactChain.h.
+#pragma once
+
+#include "ExactChain.h"
+#include "Game.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+struct ExactOptions {
+    GameSettings game;
+    std::optional<std::int32_t> maxCoups; // none: play until a notice
+    std::int32_t wheel = PlayerWheel;
+    // Without a cap, the distributions are followed until less probability than
+    // this is left undecided.
+    double tolerance = 1e-12;
+    // With a cap, the distribution of betting coups needs one pass per count of
+    // betting coups (about cap^2 / 2 coups of work: some seconds for a cap of 1000);
+    // callers that need only the shares and means can leave it out.
+    bool bettingCoupsWithCap = true;
+};
+
+struct ExactResult {
+    // Probability of each stop reason (Target, Limit, Cap; End stays 0).
+    std::array<double, StopReasonCount> stopped{};
+    // Probability left undecided where the distributions were cut off (no cap);
+    // the stop probabilities and the means are exact regardless.
+    double undecided = 0;
+    double meanCoups = 0;
+    double meanBettingCoups = 0;
+    double meanFinalBalance = 0;
+    double meanResult = 0; // final balance minus starting balance
+    std::int64_t medianCoups = 0;
+    // None when, under a cap, the distribution of betting coups was not asked for or
+    // would be too costly.
+    std::optional<std::int64_t> medianBettingCoups;
+    // coups[k]: probability that the game ends after k coups (by any reason).
+    std::vector<double> coups;
+    // bettingCoups[k]: probability of k betting coups (empty when not computed).
+    std::vector<double> bettingCoups;
+    // finalBalances[i]: probability that the game ends with balance lowestBalance + i.
+    std::int64_t lowestBalance = 0;
+    std::vector<double> finalBalances;
+};
+
+// The exact figures; ExactError for settings outside the 32-bit range, a bad wheel
+// or a computation that would take minutes.
+ExactResult ComputeExact(const ExactOptions& options);
+
+// How a game over a fixed spin sequence ends: reason, coups played, final balance.
+struct GameOutcome {
+    StopReason reason = StopReason::Cap;
+    std::int32_t coups = 0;
+    std::int64_t balance = 0;
+
+    friend bool operator==(const GameOutcome&, const GameOutcome&) = default;
+    friend bool operator<(const GameOutcome& a, const GameOutcome& b) noexcept
+    {
+        if (a.reason != b.reason) {
+            return a.reason < b.reason;
+        }
+        return a.coups != b.coups ? a.coups < b.coups : a.balance < b.balance;
+    }
+};
+
+// Of all wheel^spins sequences of `spins` numbers, how many give each outcome when
+// played until a notice or until the sequence ends (reason Cap after `spins`
+// coups), counted exactly from the chain. ExactError when wheel^spins exceeds 2^64.
+std::map<GameOutcome, std::uint64_t> CountOutcomes(const GameSettings& game, std::int32_t wheel, std::int32_t spins);
+
+} // namespace sim

@@ -1,0 +1,41 @@
+// Figures of games for every starting position in one window of balances at once:
+// games whose levels lie `distance` apart (target + limit) differ only in where the
+// starting balance lies between them, so one backward induction serves them all.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+// Indexed by the starting balance's offset from the loss level, 0 .. distance.
+struct WindowFigures {
+    std::vector<double> target; // probability of the target notice
+    std::vector<double> limit; // probability of the loss notice
+    std::vector<double> finalOffset; // expected final balance minus the loss level
+    std::vector<double> coups; // expected coups
+    std::vector<double> bettingCoups; // expected betting coups
+};
+
+// Games that start as after a reset (no numbers, no bet) on a balance inside the
+// levels. Without a cap by one banded linear solve over the balances; with a cap by
+// induction over the remaining coups (cost grows with the cap).
+WindowFigures SolveWindow(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups);
+
+// Rough count of arithmetic operations SolveWindow needs, for refusing requests
+// that would take minutes.
+double WindowWork(std::int64_t distance, std::optional<std::int32_t> maxCoups);
+
+// Work (in those operations) beyond which a request would take minutes.
+inline constexpr double MaxExactWork = 3e10;
+
+// Mean coups from a reset until the first bet is placed, counting the placing coup,
+// and the same after a hit (averaged over the run lengths a hit leaves).
+struct PhaseLengths {
+    double first = 0;
+    double afterHit = 0;
+};
+PhaseLengths MeanPhaseLengths(std::int32_t wheel);
+
+} // namespace sim

@@ -1,0 +1,399 @@
+// The exact figures against the engine itself: every spin sequence of a small wheel
+// played through sim::Game, and the player's wheel against a seeded simulation.
+#include "Binomial.h"
+#include "Exact.h"
+#include "ExactWindow.h"
+#include "Simulate.h"
+#include "Sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#ifndef KOLVARIN_SIM_LONGEST_SEQUENCE
+#define KOLVARIN_SIM_LONGEST_SEQUENCE 8
+#endif
+#ifndef KOLVARIN_SIM_BETTING_COUPS
+#define KOLVARIN_SIM_BETTING_COUPS 10000000
+#endif
+
+namespace {
+
+using sim::GameOutcome;
+using sim::StopReason;
+using Counts = std::map<GameOutcome, std::uint64_t>;
+
+// Plays every continuation of `game` through the engine; a game that stops early
+// stands for all the sequences sharing its prefix.
+void Enumerate(const sim::Game& game, std::int32_t played, std::int32_t spins, std::int32_t wheel,
+    const std::vector<std::uint64_t>& powers, Counts& counts)
+{
+    for (std::int32_t number = 0; number < wheel; ++number) {
+        sim::Game next = game;
+        const TCoupResult result = next.Play(number);
+        const std::int32_t coups = played + 1;
+        const std::int64_t balance = next.State().Balance;
+        if (sim::HasNotice(result)) {
+            counts[{sim::NoticeOf(result), coups, balance}] += powers[static_cast<std::size_t>(spins - coups)];
+        } else if (coups == spins) {
+            counts[{StopReason::Cap, coups, balance}] += 1;
+        } else {
+            Enumerate(next, coups, spins, wheel, powers, counts);
+        }
+    }
+}
+
+// The same count from fewer plays: the engine compares numbers only with each other
+// (and with NoNumber, which a small wheel never shows), so a sequence stands for
+// every sequence that renames its numbers one-to-one. Each sequence is played with
+// its numbers named in order of first appearance (0, 1, 2, ...), and a new number
+// stands for the wheel - used numbers not yet seen.
+void EnumerateUpToRenaming(const sim::Game& game, std::int32_t played, std::int32_t spins, std::int32_t wheel,
+    std::int32_t used, std::uint64_t namings, const std::vector<std::uint64_t>& powers, Counts& counts)
+{
+    for (std::int32_t number = 0; number <= std::min(used, wheel - 1); ++number) {
+        const bool fresh = number == used;
+        const std::uint64_t weight = namings * (fresh ? static_cast<std::uint64_t>(wheel - used) : 1U);
+        sim::Game next = game;
+        const TCoupResult result = next.Play(number);
+        const std::int32_t coups = played + 1;
+        const std::int64_t balance = next.State().Balance;
+        if (sim::HasNotice(result)) {
+            counts[{sim::NoticeOf(result), coups, balance}] += weight * powers[static_cast<std::size_t>(spins - coups)];
+        } else if (coups == spins) {
+            counts[{StopReason::Cap, coups, balance}] += weight;
+        } else {
+            EnumerateUpToRenaming(next, coups, spins, wheel, fresh ? used + 1 : used, weight, powers, counts);
+        }
+    }
+}
+
+Counts EngineCounts(const sim::GameSettings& settings, std::int32_t wheel, std::int32_t spins, bool upToRenaming)
+{
+    std::vector<std::uint64_t> powers{1};
+    for (std::int32_t k = 0; k < spins; ++k) {
+        powers.push_back(powers.back() * static_cast<std::uint64_t>(wheel));
+    }
+    Counts counts;
+    if (upToRenaming) {
+        EnumerateUpToRenaming(sim::Game(settings), 0, spins, wheel, 0, 1, powers, counts);
+    } else {
+        Enumerate(sim::Game(settings), 0, spins, wheel, powers, counts);
+    }
+    return counts;
+}
+
+struct SmallWheelCase {
+    std::int32_t wheel = 0;
+    std::int32_t spins = 0;
+    sim::GameSettings game;
+};
+
+// Levels out of reach (only the rule), levels hit by a hit or by stakes, a loss at
+// the first stake, levels crossed or passed before the first coup. Every sequence
+// is played, so the sizes stay near 10^7 sequences; a hit needs a bet placed, so
+// eight spins at least.
+const SmallWheelCase SmallWheelCases[] = {
+    {8, 8, {100, 50, 50}},
+    {8, 8, {100, 20, 7}},
+    {8, 7, {0, 28, 6}},
+    {9, 7, {10, 1, 14}},
+    {8, 7, {50, 0, 0}},
+    {10, 7, {10, -15, 0}},
+    {8, 7, {-5, 3, -4}},
+    {10, 10, {100, -101, 0}},
+};
+
+TEST(ExactTest, CountsEveryOutcomeOfEverySequenceLikeTheEngine)
+{
+    for (const SmallWheelCase& c : SmallWheelCases) {
+        if (c.spins > KOLVARIN_SIM_LONGEST_SEQUENCE) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
+                                          << ", target " << c.game.target << ", limit " << c.game.limit);
+        const Counts engine = EngineCounts(c.game, c.wheel, c.spins, false);
+        const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
+        EXPECT_EQ(exact, engine);
+        const std::uint64_t total = std::accumulate(
+            exact.begin(), exact.end(), std::uint64_t{0}, [](std::uint64_t s, const auto& e) { return s + e.second; });
+        EXPECT_EQ(total, static_cast<std::uint64_t>(std::pow(c.wheel, c.spins)));
+    }
+}
+
+// Longer sequences, so that games go on after hits (new runs, new bets, several
+// hits), each counted up to renaming of the numbers, against the chain's exact counts.
+TEST(ExactTest, CountsLongerSequencesUpToRenamingLikeTheEngine)
+{
+    const SmallWheelCase cases[] = {
+        {8, KOLVARIN_SIM_LONGEST_SEQUENCE + 5, {100, 50, 50}},
+        {8, KOLVARIN_SIM_LONGEST_SEQUENCE + 4, {100, 64, 14}},
+        {9, KOLVARIN_SIM_LONGEST_SEQUENCE + 3, {0, 57, 20}},
+        {10, KOLVARIN_SIM_LONGEST_SEQUENCE + 3, {5, 29, 7}},
+    };
+    for (const SmallWheelCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
+                                          << ", target " << c.game.target << ", limit " << c.game.limit);
+        const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
+        EXPECT_EQ(exact, EngineCounts(c.game, c.wheel, c.spins, true));
+        // Games that go on after a hit and still end at a level.
+        std::uint64_t lateEnds = 0;
+        for (const auto& [outcome, count] : exact) {
+            if (outcome.reason != StopReason::Cap && outcome.coups > 9) {
+                lateEnds += count;
+            }
+        }
+        EXPECT_GT(lateEnds, 0U);
+    }
+}
+
+double Sum(const std::vector<double>& v)
+{
+    return std::accumulate(v.begin(), v.end(), 0.0);
+}
+
+double Mean(const std::vector<double>& v, double offset = 0)
+{
+    double m = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        m += (static_cast<double>(i) + offset) * v[i];
+    }
+    return m;
+}
+
+double Variance(const std::vector<double>& v, double offset = 0)
+{
+    const double mean = Mean(v, offset);
+    double s = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const double x = static_cast<double>(i) + offset - mean;
+        s += x * x * v[i];
+    }
+    return s;
+}
+
+// A seeded simulation of the player's wheel lies within 4 standard errors of every
+// exact figure it estimates (the errors from the exact variances).
+TEST(ExactTest, AgreesWithASeededSimulation)
+{
+    sim::SimulateOptions sim;
+    sim.games = KOLVARIN_SIM_BETTING_COUPS / 100;
+    sim.seed = 20261215;
+    sim.threads = 2;
+    sim.maxCoups = 300; // a cap that some games reach
+    sim::ExactOptions exact;
+    exact.maxCoups = sim.maxCoups;
+    for (const sim::GameSettings game : {sim::GameSettings{}, sim::GameSettings{100, 20, 140}}) {
+        sim.game = game;
+        exact.game = game;
+        SCOPED_TRACE(::testing::Message() << "target " << game.target << ", limit " << game.limit);
+        const sim::Tally tally = sim::Simulate(sim);
+        const sim::ExactResult r = sim::ComputeExact(exact);
+        const auto games = static_cast<double>(tally.Games());
+        for (const StopReason reason : {StopReason::Target, StopReason::Limit, StopReason::Cap}) {
+            const double p = r.stopped[static_cast<std::size_t>(reason)];
+            const double share = static_cast<double>(tally.Stopped(reason)) / games;
+            EXPECT_NEAR(share, p, 4 * std::sqrt(p * (1 - p) / games) + 1e-12);
+        }
+        EXPECT_NEAR(*tally.MeanCoups(), r.meanCoups, 4 * std::sqrt(Variance(r.coups) / games));
+        ASSERT_FALSE(r.bettingCoups.empty());
+        EXPECT_NEAR(static_cast<double>(tally.BettingCoups()) / games, r.meanBettingCoups,
+            4 * std::sqrt(Variance(r.bettingCoups) / games));
+        const auto lowest = static_cast<double>(r.lowestBalance);
+        EXPECT_NEAR(
+            *tally.MeanFinalBalance(), r.meanFinalBalance, 4 * std::sqrt(Variance(r.finalBalances, lowest) / games));
+    }
+}
+
+// The distributions add up to the figures computed apart from them: the walk over
+// coups, the one over betting coups and the banded solve (no cap), and a cap far
+// beyond any game's length against no cap.
+TEST(ExactTest, DistributionsMatchTheExactMeans)
+{
+    for (const sim::GameSettings game :
+        {sim::GameSettings{}, sim::GameSettings{0, 3, 300}, sim::GameSettings{7, 1, 7}}) {
+        SCOPED_TRACE(::testing::Message() << "target " << game.target << ", limit " << game.limit);
+        sim::ExactOptions options;
+        options.game = game;
+        const sim::ExactResult free = sim::ComputeExact(options);
+        EXPECT_LT(free.undecided, 1e-12);
+        EXPECT_NEAR(Sum(free.coups), 1, 1e-11);
+        EXPECT_NEAR(Sum(free.bettingCoups), 1, 1e-11);
+        EXPECT_NEAR(Sum(free.finalBalances), 1, 1e-11);
+        EXPECT_NEAR(free.stopped[0] + free.stopped[1], 1, 1e-12);
+        EXPECT_NEAR(Mean(free.coups), free.meanCoups, 1e-6 * free.meanCoups);
+        EXPECT_NEAR(Mean(free.bettingCoups), free.meanBettingCoups, 1e-6 * free.meanCoups);
+        EXPECT_NEAR(Mean(free.finalBalances, static_cast<double>(free.lowestBalance)), free.meanFinalBalance, 1e-6);
+
+        options.maxCoups = 20000;
+        const sim::ExactResult capped = sim::ComputeExact(options);
+        EXPECT_LT(capped.stopped[2], 1e-12);
+        EXPECT_NEAR(capped.stopped[0], free.stopped[0], 1e-12);
+        EXPECT_NEAR(capped.meanCoups, free.meanCoups, 1e-8 * free.meanCoups);
+        EXPECT_NEAR(capped.meanBettingCoups, free.meanBettingCoups, 1e-8 * free.meanCoups);
+        EXPECT_NEAR(capped.meanResult, free.meanResult, 1e-8);
+        EXPECT_EQ(capped.medianCoups, free.medianCoups);
+
+        options.maxCoups = 100;
+        options.bettingCoupsWithCap = false;
+        const sim::ExactResult short1 = sim::ComputeExact(options);
+        options.bettingCoupsWithCap = true;
+        const sim::ExactResult short2 = sim::ComputeExact(options);
+        EXPECT_TRUE(short1.bettingCoups.empty());
+        EXPECT_FALSE(short1.medianBettingCoups);
+        EXPECT_EQ(short1.stopped, short2.stopped);
+        EXPECT_NEAR(Sum(short2.bettingCoups), 1, 1e-12);
+        EXPECT_NEAR(Mean(short2.bettingCoups), short2.meanBettingCoups, 1e-9 * short2.meanCoups);
+    }
+}
+
+// Figures known without the chain. A betting coup costs 7/37 on average whatever
+// the levels (Wald), and a game lost at the loss level also loses the stake just
+// placed, which no coup decides. A game whose start lies beyond a level ends at once.
+TEST(ExactTest, KnownFigures)
+{
+    sim::ExactOptions options;
+    for (const sim::GameSettings game : {sim::GameSettings{}, sim::GameSettings{10, 200, 10}}) {
+        options.game = game;
+        const sim::ExactResult r = sim::ComputeExact(options);
+        EXPECT_NEAR(r.meanResult, -7.0 / 37.0 * r.meanBettingCoups - 7 * r.stopped[1], 1e-9);
+    }
+    options.game = {};
+    const sim::ExactResult r = sim::ComputeExact(options);
+    EXPECT_GT(r.stopped[0], 0.3);
+    EXPECT_LT(r.stopped[0], 0.7);
+
+    options.game = {100, -1, 50};
+    const sim::ExactResult atOnce = sim::ComputeExact(options);
+    EXPECT_EQ(atOnce.stopped[0], 1);
+    EXPECT_EQ(atOnce.medianCoups, 1);
+    EXPECT_EQ(atOnce.meanResult, 0);
+
+    // Limit 0: the first stake ends the game, after the six coups without a bet at
+    // least; target 0 with limit 0 ends it there too.
+    options.game = {100, 0, 0};
+    const sim::ExactResult first = sim::ComputeExact(options);
+    EXPECT_EQ(first.stopped[1], 1);
+    EXPECT_EQ(first.meanResult, -7);
+    EXPECT_EQ(first.coups[6], 0);
+    EXPECT_GT(first.coups[7], 0);
+    EXPECT_NEAR(first.meanCoups, sim::MeanPhaseLengths(37).first, 1e-9);
+}
+
+// Every sweep point equals the single computation of its settings, with and
+// without a cap, including pairs whose levels cross or exclude the start.
+TEST(ExactTest, SweepMatchesSingleGames)
+{
+    for (const std::optional<std::int32_t> cap : {std::optional<std::int32_t>{}, std::optional<std::int32_t>{300}}) {
+        sim::SweepOptions options;
+        options.targets = sim::ParseGridRange("-20:80:25", "--targets");
+        options.limits = sim::ParseGridRange("-10:60:35", "--limits");
+        options.maxCoups = cap;
+        const std::vector<sim::SweepPoint> points = sim::Sweep(options, 2);
+        ASSERT_EQ(points.size(), 15U);
+        for (const sim::SweepPoint& p : points) {
+            SCOPED_TRACE(::testing::Message() << "target " << p.target << ", limit " << p.limit);
+            sim::ExactOptions single;
+            single.game = {options.start, p.target, p.limit};
+            single.maxCoups = cap;
+            single.bettingCoupsWithCap = false;
+            const sim::ExactResult r = sim::ComputeExact(single);
+            EXPECT_NEAR(p.targetChance, r.stopped[0], 1e-10);
+            EXPECT_NEAR(p.limitChance, r.stopped[1], 1e-10);
+            EXPECT_NEAR(p.capChance, r.stopped[2], 1e-10);
+            EXPECT_NEAR(p.expectedResult, r.meanResult, 1e-8);
+            EXPECT_NEAR(p.expectedCoups, r.meanCoups, 1e-8 * r.meanCoups);
+            EXPECT_NEAR(p.expectedBettingCoups, r.meanBettingCoups, 1e-8 * r.meanCoups + 1e-12);
+        }
+    }
+}
+
+TEST(ExactTest, RefusesBadGridsAndSettings)
+{
+    for (const char* text : {"10:5:5", "10:500:0", "10:500:-5", "10:500", "a:b:c", "", "1:2:3:4", "10:99999999999:5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(sim::ParseGridRange(text, "--targets"), sim::ExactError);
+    }
+    const sim::GridRange single = sim::ParseGridRange("50", "--targets");
+    EXPECT_EQ(single.Count(), 1);
+    EXPECT_EQ(sim::ParseGridRange("10:500:5", "--targets").Count(), 99);
+    EXPECT_EQ(sim::ParseGridRange("10:14:5", "--targets").Count(), 1);
+
+    sim::SweepOptions tooMany;
+    tooMany.targets = {1, 2000, 1};
+    tooMany.limits = {1, 501, 1};
+    EXPECT_THROW(sim::CheckSweep(tooMany), sim::ExactError);
+    sim::SweepOptions tooLong = tooMany;
+    tooLong.targets = {10, 500, 5};
+    tooLong.limits = {10, 500, 5};
+    tooLong.maxCoups = 1000000;
+    EXPECT_THROW(sim::CheckSweep(tooLong), sim::ExactError);
+    sim::SweepOptions tooWide;
+    tooWide.targets = {1000000000, 1000000000, 1};
+    tooWide.limits = {1000000000, 1000000000, 1};
+    tooWide.start = 0;
+    EXPECT_THROW(sim::CheckSweep(tooWide), sim::ExactError);
+    sim::SweepOptions outOfRange;
+    outOfRange.targets = {10, 2147483647, 1073741823};
+    outOfRange.limits = {10, 10, 1};
+    EXPECT_THROW(sim::CheckSweep(outOfRange), sim::ExactError);
+
+    sim::ExactOptions options;
+    for (const sim::GameSettings game : {sim::GameSettings{2147483600, 50, 50}, sim::GameSettings{-2147483600, 50, 50},
+             sim::GameSettings{0, 2147483647, 0}, sim::GameSettings{0, 0, -2147483647 - 1}}) {
+        options.game = game;
+        SCOPED_TRACE(game.start);
+        EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+    }
+    options.game = {0, 1000000000, 1000000000};
+    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+    options.game = {};
+    options.wheel = 7;
+    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+    options.wheel = 38;
+    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+}
+
+TEST(ExactTest, BinomialPValue)
+{
+    struct Case {
+        std::uint64_t k;
+        std::uint64_t n;
+        double p;
+        double expected;
+    };
+    // Sums of the exact probabilities no larger than P(k), worked with fractions.
+    const Case cases[] = {
+        {2, 10, 0.5, 0.109375},
+        {0, 10, 0.5, 0.001953125},
+        {5, 10, 0.5, 1.0},
+        {3, 20, 0.3, 0.2204182673807094},
+        {12, 20, 0.3, 0.005936084198097527},
+        {1, 37, 7.0 / 37, 0.006018607028044539},
+        {30, 100, 7.0 / 37, 0.007015394617513893},
+        {6, 6, 1.0 / 3, 0.0013717421124828531},
+        {0, 5, 0.0, 1.0},
+        {1, 5, 0.0, 0.0},
+        {5, 5, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.k << " of " << c.n << " at " << c.p);
+        EXPECT_NEAR(sim::BinomialTwoSidedPValue(c.k, c.n, c.p), c.expected, 1e-12 + 1e-9 * c.expected);
+    }
+    // Ten million trials: 1.96 standard deviations off gives about 0.05 (normal
+    // approximation with continuity correction, good to far better than 1e-3 here).
+    const std::uint64_t n = 10000000;
+    const double sd = std::sqrt(n * 0.25);
+    const auto k = static_cast<std::uint64_t>(5000000 + std::ceil(1.959963984540054 * sd));
+    const double z = (static_cast<double>(k) - 0.5 - 5e6) / sd;
+    EXPECT_NEAR(sim::BinomialTwoSidedPValue(k, n, 0.5), std::erfc(z / std::sqrt(2.0)), 1e-3);
+    EXPECT_NEAR(sim::BinomialTwoSidedPValue(n / 2, n, 0.5), 1.0, 1e-12);
+    EXPECT_LT(sim::BinomialTwoSidedPValue(n / 37, n, 7.0 / 37), 1e-300);
+}
+
+} // namespace
