@@ -14,8 +14,8 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
     std::int32_t number = 0;
     while (reader.Next(number)) {
         if (!game.CanPlay()) {
-            throw std::runtime_error(reader.Path() + ": nach " + GroupedInteger(game.Coups())
-                + " Coups könnte der Saldo den Zahlenbereich verlassen");
+            throw std::runtime_error(reader.Path() + ": bei Coup " + GroupedInteger(game.Coups() + 1)
+                + " könnte der Saldo den Zahlenbereich verlassen (Saldo " + GroupedInteger(game.State().Balance) + ")");
         }
         const TCoupResult result = game.Play(number);
         if (observer) {

@@ -58,8 +58,8 @@ using CoupObserver = std::function<void(const CoupRecord&)>;
 
 // Plays the file's numbers from its first one. Without `through` the game stops at
 // the first notice; the rest of the file is still read, so a broken file is never
-// half accepted. Throws SpinFileError, or std::runtime_error for a file so long that
-// the balance could leave the 32-bit range.
+// half accepted. Throws SpinFileError, or std::runtime_error before a coup that could
+// take the balance out of the 32-bit range.
 BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const CoupObserver& observer = {});
 
 // Reads a whole file only to check it. Throws SpinFileError.

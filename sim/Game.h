@@ -50,7 +50,6 @@ public:
         SetProfitTarget(state_, settings.target);
         SetMaxLoss(state_, settings.limit);
         SetStartBalance(state_, settings.start);
-        safeCoups_ = SafeCoups(settings);
     }
 
     // Plays one spin. A betting coup is one on which the stake of the previous
@@ -73,8 +72,12 @@ public:
 
     [[nodiscard]] constexpr const TGameState& State() const noexcept { return state_; }
     [[nodiscard]] constexpr std::int64_t Coups() const noexcept { return coups_; }
-    // Whether one more coup keeps every reachable balance a 32-bit number.
-    [[nodiscard]] constexpr bool CanPlay() const noexcept { return coups_ < safeCoups_; }
+    // Whether the balance after one more coup is certain to be a 32-bit number.
+    [[nodiscard]] constexpr bool CanPlay() const noexcept
+    {
+        return std::int64_t{state_.Balance} + MaxBalanceStep <= std::numeric_limits<std::int32_t>::max()
+            && std::int64_t{state_.Balance} - MaxBalanceStep >= std::numeric_limits<std::int32_t>::min();
+    }
     [[nodiscard]] constexpr std::int64_t BettingCoups() const noexcept { return bettingCoups_; }
     // Betting coups that won.
     [[nodiscard]] constexpr std::int64_t Hits() const noexcept { return hits_; }
@@ -91,7 +94,6 @@ public:
 
 private:
     TGameState state_{};
-    std::int64_t safeCoups_ = 0;
     std::int64_t coups_ = 0;
     std::int64_t bettingCoups_ = 0;
     std::int64_t hits_ = 0;

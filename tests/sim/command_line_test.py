@@ -218,6 +218,17 @@ class CommandLine(unittest.TestCase):
                     self.assertFalse(os.path.exists(trace))
                     self.assertEqual(sorted(os.listdir(self.folder.name)), ["kaputt.txt"])
 
+    def test_balance_that_would_leave_the_32_bit_range_stops_the_run(self):
+        # Levels within the range, but 40 numbers without a hit take the balance
+        # down by 7 a betting coup from just above the lowest 32-bit number.
+        spins = self.write("spins.txt", " ".join(str(number % 37) for number in range(40)).encode())
+        result = run("backtest", spins, "--through", "--start", "-2147483400", "--target", "0", "--limit", "0")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        # 31 stakes of 7 leave -2147483617: one more coup could pass -2147483648.
+        self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 38 könnte der Saldo den "
+                         "Zahlenbereich verlassen (Saldo -2.147.483.617)\n")
+
     def test_failed_run_keeps_the_previous_trace(self):
         trace = self.write("spur.csv", b"die alte Spur\n")
         bad = self.write("kaputt.txt", b"1 2 x")
