@@ -29,6 +29,18 @@ mode_t NewFileMode()
 
 } // namespace
 
+bool SameTarget(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto a = fs::weakly_canonical(fs::absolute(first, error), error);
+    if (error) {
+        return first == second;
+    }
+    const auto b = fs::weakly_canonical(fs::absolute(second, error), error);
+    return error ? first == second : a == b;
+}
+
 OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& inputs)
     : path_(path)
 {

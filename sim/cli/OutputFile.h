@@ -19,6 +19,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether two output paths name the same file, also through a link or "..".
+bool SameTarget(const std::string& first, const std::string& second);
+
 class OutputFile {
 public:
     // Refuses a target that is one of `inputs` (the same device and inode, also

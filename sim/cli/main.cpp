@@ -140,6 +140,9 @@ int RunBacktest(const simcli::Arguments& arguments)
         traceFile = std::make_unique<simcli::OutputFile>(*arguments.trace, arguments.files);
     }
     if (arguments.plot) {
+        if (traceFile && simcli::SameTarget(*arguments.plot, *arguments.trace)) {
+            throw simcli::OutputRefused(*arguments.plot + ": Spur und Diagramm brauchen verschiedene Dateien");
+        }
         plot = std::make_unique<simcli::OutputFile>(*arguments.plot, arguments.files);
     }
     // One pass over the files: a trace file is renamed into place only when every

@@ -249,6 +249,7 @@ class CommandLine(unittest.TestCase):
             ["backtest", "spins.txt", "--trace", "verweis.txt"],
             ["backtest", "zweiter-name.txt", "--trace", "./spins.txt"],
             ["backtest", "spins.png", "--plot", "spins.png"],
+            ["backtest", "spins.txt", "--trace", "neu.png", "--plot", "./neu.png"],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
