@@ -1,11 +1,14 @@
 #include "Plot.h"
 
-#include "Report.h"
-#include "Text.h"
+#include "GermanNumbers.h"
+#include "PrintableText.h"
+#include "StopReason.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
+#include <QByteArray>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
@@ -20,10 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace simcli {
 
@@ -36,6 +41,24 @@ constexpr std::int64_t MaxBins = 20;
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QtMessageHandler startMessages = nullptr;
+
+// While the application starts, Qt looks for a sandbox marker in the session's
+// runtime folder; without XDG_RUNTIME_DIR it takes a folder of its own and says so on
+// standard error. A chart drawn offscreen never uses that folder, so this one notice
+// is dropped; every other message goes on as Qt would write it.
+void PassStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (startMessages != nullptr) {
+        startMessages(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+    }
 }
 
 // Charts are widgets, which need an application object. Only the plot needs one, so
@@ -52,7 +75,9 @@ void EnsureApplication()
     static std::array<char, 10> platformOption{"-platform"};
     static std::array<char, 10> platform{"offscreen"};
     static std::array<char*, 4> argv{name.data(), platformOption.data(), platform.data(), nullptr};
+    startMessages = qInstallMessageHandler(PassStartMessage);
     static QApplication application(argc, argv.data());
+    qInstallMessageHandler(startMessages);
 }
 
 std::unique_ptr<QChart> NewChart(const QString& title)
@@ -66,33 +91,38 @@ std::unique_ptr<QChart> NewChart(const QString& title)
     return chart;
 }
 
-void Save(std::unique_ptr<QChart> chart, const std::string& path)
+// The chart drawn into memory: the caller writes the bytes to its file, so a full disk
+// or a size limit is seen there and never leaves a cut chart behind.
+std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
 {
     QChartView view(chart.release()); // the view owns the chart
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(Width, Height);
     view.grab(); // lays the chart out at its size
     QApplication::processEvents();
-    const QString fileName = FromUtf8(path);
-    bool written = false;
-    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (format == ChartFormat::Svg) {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&buffer);
         svg.setSize(QSize(Width, Height));
         svg.setViewBox(QRect(0, 0, Width, Height));
         svg.setTitle(view.chart()->title());
         QPainter painter;
-        written = painter.begin(&svg);
-        if (written) {
+        drawn = painter.begin(&svg);
+        if (drawn) {
             view.render(&painter);
-            written = painter.end();
+            drawn = painter.end();
         }
     } else {
-        written = view.grab().save(fileName, "PNG");
+        drawn = view.grab().save(&buffer, "PNG");
     }
-    if (!written) {
-        throw std::runtime_error(path + ": Diagramm lässt sich nicht schreiben");
+    if (!drawn) {
+        throw std::runtime_error("Diagramm lässt sich nicht zeichnen");
     }
+    const QByteArray& bytes = buffer.data();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 QString Units(std::int64_t amount)
@@ -102,16 +132,27 @@ QString Units(std::int64_t amount)
 
 } // namespace
 
-void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally)
+bool PlotsAvailable() noexcept
+{
+    return true;
+}
+
+std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally)
 {
     EnsureApplication();
-    constexpr std::array<sim::StopReason, 3> Reasons{
-        sim::StopReason::Target, sim::StopReason::Limit, sim::StopReason::Cap};
-    const std::array<QColor, 3> colours{QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75)};
+    // One series per reason a simulated game can end for, in the report's order.
+    const std::array<QColor, sim::StopReasonCount> colours{
+        QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75), QColor(0x15, 0x65, 0xc0)};
+    std::vector<sim::StopReason> reasons;
+    for (const auto& names : sim::StopReasons) {
+        if (sim::CanEnd(sim::GameKind::Simulated, names.reason)) {
+            reasons.push_back(names.reason);
+        }
+    }
 
     std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
     std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-    for (const sim::StopReason reason : Reasons) {
+    for (const sim::StopReason reason : reasons) {
         for (const auto& [balance, count] : tally.FinalBalances(reason).Values()) {
             lowest = std::min(lowest, balance);
             highest = std::max(highest, balance);
@@ -121,16 +162,16 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     const std::int64_t bins = highest >= lowest ? (highest - lowest) / binWidth + 1 : 0;
 
     auto* series = new QStackedBarSeries; // the chart takes ownership
-    for (std::size_t i = 0; i < Reasons.size(); ++i) {
-        const std::uint64_t stopped = tally.Stopped(Reasons[i]);
+    for (const sim::StopReason reason : reasons) {
+        const std::uint64_t stopped = tally.Stopped(reason);
         const double share
             = tally.Games() == 0 ? 0.0 : static_cast<double>(stopped) / static_cast<double>(tally.Games());
-        auto* set = new QBarSet(
-            FromUtf8(std::string(sim::ReasonText(Reasons[i])) + " (" + sim::GermanPercent(share, 1) + ")"));
-        set->setColor(colours[i]);
-        set->setBorderColor(colours[i]);
+        auto* set
+            = new QBarSet(FromUtf8(std::string(sim::ReasonText(reason)) + " (" + sim::GermanPercent(share, 1) + ")"));
+        set->setColor(colours[sim::IndexOf(reason)]);
+        set->setBorderColor(colours[sim::IndexOf(reason)]);
         std::vector<double> percent(static_cast<std::size_t>(bins));
-        for (const auto& [balance, count] : tally.FinalBalances(Reasons[i]).Values()) {
+        for (const auto& [balance, count] : tally.FinalBalances(reason).Values()) {
             percent[static_cast<std::size_t>((balance - lowest) / binWidth)]
                 += 100.0 * static_cast<double>(count) / static_cast<double>(tally.Games());
         }
@@ -162,10 +203,10 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     series->attachAxis(categories);
     series->attachAxis(shares);
     shares->applyNiceNumbers();
-    Save(std::move(chart), path);
+    return Render(std::move(chart), format);
 }
 
-void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
+std::string PlotBacktest(ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
 {
     EnsureApplication();
     auto chart
@@ -228,7 +269,7 @@ void PlotBacktest(const std::string& path, const sim::GameSettings& game, const 
     balances->setRange(low - margin, high + margin);
     balances->applyNiceNumbers();
     coups->applyNiceNumbers();
-    Save(std::move(chart), path);
+    return Render(std::move(chart), format);
 }
 
 } // namespace simcli

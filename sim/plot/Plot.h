@@ -1,0 +1,35 @@
+// Charts of a run as PNG or SVG, drawn with Qt Charts without a display. A build
+// without Qt Charts has the same functions, and PlotsAvailable() says false.
+#pragma once
+
+#include "Backtest.h"
+#include "Simulate.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace simcli {
+
+// Whether this build draws charts.
+bool PlotsAvailable() noexcept;
+
+enum class ChartFormat : std::uint8_t { Png, Svg };
+
+// The balance over the coups of one backtested file.
+struct BalanceLine {
+    std::string file;
+    std::vector<std::pair<std::int64_t, std::int32_t>> points; // (coup, balance), from coup 0
+    std::optional<sim::Notice> firstNotice;
+};
+
+// The distribution of final balances, stacked by the reason each game stopped, as the
+// bytes of a PNG or SVG file. Throws std::runtime_error when it cannot be drawn.
+std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally);
+
+// The balance over the coups, with the target and loss levels and the first notice.
+std::string PlotBacktest(ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines);
+
+} // namespace simcli
