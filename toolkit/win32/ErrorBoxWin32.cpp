@@ -1,0 +1,80 @@
+// The failure report's error box: the system's MessageBoxA, owned by the application
+// window, with the application title as caption, MB_OK | MB_ICONERROR.
+#include "NativeWindows.h"
+#include "Platform.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace {
+
+bool boxOpen = false;
+
+// The box disables only its owner: the program's other windows are disabled here for as
+// long as it is open, so that none of them takes input, and enabled again afterwards.
+// The owner is left to the box, which enables it again and activates it when it closes.
+std::vector<HWND> DisableThreadWindows()
+{
+    std::vector<HWND> disabled;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            if (window != ApplicationWindowHandle() && IsWindowVisible(window) != FALSE
+                && IsWindowEnabled(window) != FALSE) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    for (const HWND window : disabled) {
+        EnableWindow(window, FALSE);
+    }
+    return disabled;
+}
+
+// Finds the box: the dialog window of this thread that the application window owns.
+HWND FindBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (GetWindow(window, GW_OWNER) == ApplicationWindowHandle() && lstrcmpW(className, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
+HWND OpenErrorBox()
+{
+    return boxOpen ? FindBox() : nullptr;
+}
+
+void ShowErrorBox(const QString& caption, const QString& text, QWidget* activeWindow)
+{
+    const HWND owner = ApplicationWindowHandle();
+    if (!OnNativeWindows() || owner == nullptr) {
+        QtPlatform::ShowErrorBox(caption, text, activeWindow);
+        return;
+    }
+    // The ANSI code page is UTF-8 (the application manifest asks for it), so every
+    // character typed reaches the box.
+    const QByteArray captionBytes = caption.toLocal8Bit();
+    const QByteArray textBytes = text.toLocal8Bit();
+    const std::vector<HWND> disabled = DisableThreadWindows();
+    boxOpen = true;
+    MessageBoxA(owner, textBytes.constData(), captionBytes.constData(), MB_OK | MB_ICONERROR);
+    boxOpen = false;
+    for (const HWND window : disabled) {
+        EnableWindow(window, TRUE);
+    }
+}
