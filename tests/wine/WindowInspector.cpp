@@ -48,6 +48,9 @@ std::string ClassOf(HWND window)
 
 std::string Handle(HWND window)
 {
+    if (window == nullptr) {
+        return "0";
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", static_cast<void*>(window));
     return buffer;
