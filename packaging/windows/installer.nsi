@@ -4,9 +4,9 @@
 ; installer wrote, the Start-menu entry and the registry keys.
 ; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
 ; UNFILES (the lists of files to install and remove), ICON.
-Unicode true
+; A 64-bit installer for a 64-bit program (it needs no 32-bit Windows layer).
+Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel user
 
 !define APPNAME "Kolvarin"
 !define REGKEY "Software\Kolvarin"
@@ -41,6 +41,7 @@ VIAddVersionKey /LANG=${LANG_GERMAN} "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=${LANG_GERMAN} "FileDescription" "${APPNAME} Installation"
 VIAddVersionKey /LANG=${LANG_GERMAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_GERMAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "2026 The Kolvarin developers"
 
 Function .onInit
     !insertmacro MULTIUSER_INIT
@@ -71,6 +72,8 @@ Section "Uninstall"
     !include "${UNFILES}"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ; The per-user programs folder, when the installer made it and nothing else is in it.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey SHCTX "${UNINSTKEY}"
     DeleteRegKey SHCTX "${REGKEY}"
 SectionEnd

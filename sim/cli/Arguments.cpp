@@ -141,6 +141,9 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
             flag();
             arguments.json = true;
         } else if (word == "--plot") {
+#ifdef KOLVARIN_SIM_NO_PLOTS
+            throw UsageError("Option --plot: diese Ausgabe von kolvarin-sim zeichnet keine Diagramme");
+#endif
             std::string path = input.Value(word, inlineValue);
             if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
                 throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
