@@ -18,7 +18,8 @@ from e2e_desktop import DEADLINE, E2EError, check, wait_until  # noqa: E402
 
 
 def drive_files(env):
-    """Every file and folder on drive C:, except the temporary folders."""
+    """Every file and folder on drive C:, except the temporary folders (where the
+    uninstaller's own copy stays until the next start of Windows)."""
     root = os.path.join(env["WINEPREFIX"], "drive_c")
     found = set()
     for folder, folders, files in os.walk(root):
@@ -59,21 +60,27 @@ def check_mode(desktop, setup, mode, hive):
     check(registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
           f"{mode}: no uninstall entry")
 
-    # The installed program starts; the end of the session ends it with status 0.
+    # The installed program starts from there and ends with status 0.
+    installed = drive_files(desktop.env)
     started = Program(desktop, None, program)
-    desktop.x_window("Anfangssaldo")
-    started.desktop.key("alt+F4")
+    desktop.wait_active("Anfangssaldo")
+    desktop.key("alt+F4")
     desktop.x_gone("Anfangssaldo")
-    desktop.x_window("Kolvarin Vers. 1.0")
+    desktop.wait_active("Kolvarin Vers. 1.0")
     desktop.key("alt+F4")
     started.expect_exit_ok()
+    # What Wine itself writes for a program that ran (not the installer's) may stay.
+    expected = before | (drive_files(desktop.env) - installed)
 
     uninstaller = os.path.join(unix_path(desktop, folder), "Uninstall.exe")
     result = desktop.wine([uninstaller, "/S", "/" + mode], timeout=300)
     check(result.returncode == 0, f"{mode}: the uninstaller returned {result.returncode}")
     # The uninstaller runs on from a copy in the temporary folder: wait until it is done.
-    wait_until(lambda: drive_files(desktop.env) == before, f"{mode}: every installed file to be removed",
-               timeout=DEADLINE * 2)
+    try:
+        wait_until(lambda: drive_files(desktop.env) == expected, f"{mode}: every installed file to be removed",
+                   timeout=DEADLINE * 2)
+    except E2EError:
+        raise E2EError(f"{mode}: left behind: {sorted(drive_files(desktop.env) - expected)}") from None
     check(not registry_keys(desktop, hive + "\\Software\\Kolvarin"), f"{mode}: Software\\Kolvarin left behind")
     check(not registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
           f"{mode}: the uninstall entry left behind")

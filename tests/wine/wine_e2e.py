@@ -153,6 +153,13 @@ class WineDesktop:
     def x_gone(self, title):
         wait_until(lambda: not self.x_windows(title), f"the window {title!r} to go")
 
+    def wait_active(self, title):
+        """Waits until the window manager has given the window the focus, so keys reach it."""
+        window = self.x_window(title)
+        wait_until(lambda: self.run(["xdotool", "getactivewindow"], check_status=False).strip() == str(window),
+                   f"{title!r} to be the active window")
+        return window
+
     def client_origin(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.split())
@@ -214,8 +221,9 @@ class Program:
         expect_equal(status, 0, f"exit status (output: {self.desktop.log('program')!r})")
 
     def wait_dialog(self, title):
-        """Waits for the window on X and until Windows has made it the foreground window."""
-        window = self.desktop.x_window(title)
+        """Waits until the window manager has focused the window and Windows has made it
+        the foreground window, so that keys reach it."""
+        window = self.desktop.wait_active(title)
         self.inspector.wait_foreground(title)
         return window
 
@@ -225,8 +233,7 @@ class Program:
             self.desktop.type(str(balance))
         self.desktop.key("Tab", "Return")
         self.desktop.x_gone("Anfangssaldo")
-        self.inspector.wait_foreground(MAIN)
-        return self.desktop.x_window(MAIN)
+        return self.wait_dialog(MAIN)
 
     def click_control(self, window, x, y):
         """Clicks at a point of the main window's client area (designed coordinates)."""
@@ -277,12 +284,12 @@ def startup(desktop, inspector, exe):
     desktop.key("Return")
     wait_until(lambda: inspector.box() is None, "the error box to close")
     # Anfangssaldo is still open, in front, and takes input again: a valid balance closes it.
-    inspector.wait_foreground("Anfangssaldo")
+    program.wait_dialog("Anfangssaldo")
     desktop.key("shift+Tab")
     desktop.type("200")
     desktop.key("Tab", "Return")
     desktop.x_gone("Anfangssaldo")
-    inspector.wait_foreground(MAIN)
+    program.wait_dialog(MAIN)
     desktop.key("alt+F4")
     program.expect_exit_ok()
 
@@ -303,7 +310,7 @@ def worked_example(desktop, inspector, exe):
     # Its close box only closes it; the next coup above the target brings it again.
     desktop.key("alt+F4")
     desktop.x_gone("Gewinnziel")
-    inspector.wait_foreground(MAIN)
+    program.wait_dialog(MAIN)
     desktop.type("20")
     desktop.key("Return")
     program.wait_dialog("Gewinnziel")
@@ -334,6 +341,7 @@ def window_order(desktop, inspector, exe):
     desktop.key("alt+F4")
     desktop.x_gone("Gewinn + Verlust")
     wait_until(topmost, "the top-most place back after Gewinn + Verlust")
+    program.wait_dialog(MAIN)
 
     program.click_control(main, 59 + 16, 19 + 8 + 10)  # Eingabe
     desktop.type("x")
@@ -343,6 +351,7 @@ def window_order(desktop, inspector, exe):
     desktop.key("Return")
     wait_until(lambda: inspector.box() is None, "the error box to close")
     wait_until(topmost, "the top-most place back after the error box")
+    program.wait_dialog(MAIN)
 
     program.click_control(main, *HINTERGRUND)
     wait_until(lambda: not topmost(), "the main window to be ordinary after Hintergrund")

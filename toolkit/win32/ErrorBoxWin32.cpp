@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QByteArray>
+#include <QWidget>
 
 #include <vector>
 
@@ -52,6 +53,24 @@ HWND FindBox()
     return found;
 }
 
+// The box opens on its owner's monitor: the application window, which has no area, is
+// moved to the middle of the monitor of the window that was active.
+void PlaceOwnerBeside(HWND owner, QWidget* activeWindow)
+{
+    if (activeWindow == nullptr) {
+        return;
+    }
+    const HMONITOR monitor = MonitorFromWindow(WindowHandleOf(activeWindow), MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info) == FALSE) {
+        return;
+    }
+    const RECT& area = info.rcWork;
+    SetWindowPos(owner, nullptr, (area.left + area.right) / 2, (area.top + area.bottom) / 2, 0, 0,
+        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 HWND OpenErrorBox()
@@ -70,6 +89,7 @@ void ShowErrorBox(const QString& caption, const QString& text, QWidget* activeWi
     // character typed reaches the box.
     const QByteArray captionBytes = caption.toLocal8Bit();
     const QByteArray textBytes = text.toLocal8Bit();
+    PlaceOwnerBeside(owner, activeWindow);
     const std::vector<HWND> disabled = DisableThreadWindows();
     boxOpen = true;
     MessageBoxA(owner, textBytes.constData(), captionBytes.constData(), MB_OK | MB_ICONERROR);
