@@ -4,8 +4,8 @@
 //
 //   window-inspector windows   every top-level window: title, class, owner, visible,
 //                              enabled, top-most, foreground, icon; the foreground window
-//   window-inspector box       the open message box: caption, text, whether its icon is
-//                              the system's error icon, its owner and its buttons
+//   window-inspector box       the open message box: caption, text, owner and buttons
+//                              (its icon is read from the screen by the test)
 //   window-inspector close-app the task-list entry's close command on the application window
 #include <windows.h>
 
@@ -112,11 +112,8 @@ int DescribeBox()
         return 1;
     }
     const HWND owner = GetWindow(box, GW_OWNER);
-    // The message box's parts: the text is the static control 0xFFFF, the icon control 20.
+    // The message box's text is the static control 0xFFFF.
     const HWND textControl = GetDlgItem(box, 0xFFFF);
-    const HWND iconControl = GetDlgItem(box, 20);
-    const auto shown = iconControl != nullptr ? SendMessageW(iconControl, STM_GETICON, 0, 0) : 0;
-    const auto error = reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_ERROR));
     int buttons = 0;
     std::string labels;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -125,10 +122,11 @@ int DescribeBox()
             labels += (labels.empty() ? "" : "|") + TextOf(child);
         }
     }
-    std::printf("box=%s\ncaption=%s\ntext=%s\nerror_icon=%d\nowner=%s\nowner_class=%s\nbuttons=%d\nlabels=%s\n",
+    std::printf("box=%s\ncaption=%s\ntext=%s\nowner=%s\nowner_class=%"
+                "s\nbuttons=%d\nlabels=%s\n",
         Handle(box).c_str(), TextOf(box).c_str(), textControl != nullptr ? TextOf(textControl).c_str() : "",
-        shown != 0 && shown == error ? 1 : 0, owner != nullptr ? TextOf(owner).c_str() : "",
-        owner != nullptr ? ClassOf(owner).c_str() : "", buttons, labels.c_str());
+        owner != nullptr ? TextOf(owner).c_str() : "", owner != nullptr ? ClassOf(owner).c_str() : "", buttons,
+        labels.c_str());
     return 0;
 }
 

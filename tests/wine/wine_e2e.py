@@ -160,6 +160,22 @@ class WineDesktop:
                    f"{title!r} to be the active window")
         return window
 
+    def colours(self, window):
+        """The share of the window's pixels, as the X server shows them, that are strongly red
+        and that are orange or yellow: the system's error icon is red, its warning icon is not."""
+        raw = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True, timeout=DEADLINE, check=True).stdout
+        count = len(raw) // 3
+        red = yellow = 0
+        for k in range(0, count * 3, 3):
+            r, g, b = raw[k], raw[k + 1], raw[k + 2]
+            if r > 160 and b < 90:
+                if g < 90:
+                    red += 1
+                elif g > 110:
+                    yellow += 1
+        return red / max(count, 1), yellow / max(count, 1)
+
     def client_origin(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.split())
@@ -276,9 +292,14 @@ def startup(desktop, inspector, exe):
     desktop.type("abc")
     desktop.key("Tab", "Return")
     box = wait_until(inspector.box, "the error box")
-    expect_equal({key: box[key] for key in ("caption", "text", "error_icon", "buttons", "owner_class")},
-                 {"caption": "kolvarin", "text": "'abc' ist kein gültiger Integerwert.", "error_icon": "1",
-                  "buttons": "1", "owner_class": "KolvarinApplication"}, "the error box")
+    expect_equal({key: box[key] for key in ("caption", "text", "buttons", "owner_class")},
+                 {"caption": "kolvarin", "text": "'abc' ist kein gültiger Integerwert.", "buttons": "1",
+                  "owner_class": "KolvarinApplication"}, "the error box")
+    # The error icon, as drawn: red, without the orange of a warning.
+    box_window = program.wait_dialog("kolvarin")
+    red, yellow = wait_until(lambda: (lambda c: c if c[0] > 0.01 else None)(desktop.colours(box_window)),
+                             "the error box's icon to be drawn")
+    check(yellow < 0.002, f"the error box's icon is not the error icon (red {red:.3f}, yellow {yellow:.3f})")
     enabled = {row["title"]: row["enabled"] for row in inspector.windows() if row["visible"] == "1"}
     expect_equal((enabled[MAIN], enabled["Anfangssaldo"]), ("0", "0"), "main window and Anfangssaldo enabled under the box")
     desktop.key("Return")
