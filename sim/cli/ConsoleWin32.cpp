@@ -9,10 +9,13 @@
 
 namespace {
 
-[[maybe_unused]] const bool utf8Console = [] {
+bool UseUtf8Console() noexcept
+{
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     return SetConsoleOutputCP(CP_UTF8) != FALSE;
-}();
+}
+
+[[maybe_unused]] const bool utf8Console = UseUtf8Console();
 
 } // namespace

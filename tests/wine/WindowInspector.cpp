@@ -61,6 +61,8 @@ std::vector<HWND> TopLevelWindows()
     std::vector<HWND> windows;
     EnumWindows(
         [](HWND window, LPARAM list) -> BOOL {
+            // Win32 hands the callback's data over as an integer.
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
             reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
             return TRUE;
         },

@@ -23,6 +23,8 @@ std::vector<HWND> DisableThreadWindows()
         [](HWND window, LPARAM list) -> BOOL {
             if (window != ApplicationWindowHandle() && IsWindowVisible(window) != FALSE
                 && IsWindowEnabled(window) != FALSE) {
+                // Win32 hands the callback's data over as an integer.
+                // NOLINTNEXTLINE(performance-no-int-to-ptr)
                 reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
             }
             return TRUE;
@@ -44,6 +46,7 @@ HWND FindBox()
             wchar_t className[16] = {};
             GetClassNameW(window, className, 16);
             if (GetWindow(window, GW_OWNER) == ApplicationWindowHandle() && lstrcmpW(className, L"#32770") == 0) {
+                // NOLINTNEXTLINE(performance-no-int-to-ptr): the callback's data, as above
                 *reinterpret_cast<HWND*>(result) = window;
                 return FALSE;
             }

@@ -10,5 +10,6 @@ bool OnNativeWindows()
 
 HWND WindowHandleOf(QWidget* window)
 {
-    return reinterpret_cast<HWND>(window->winId());
+    // Qt's window identifier on Windows is the window handle, as an integer.
+    return reinterpret_cast<HWND>(window->winId()); // NOLINT(performance-no-int-to-ptr)
 }
