@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs every test:
 # the normal build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short fuzzing run of the text-to-number conversion.
+# a short fuzzing run of the text-to-number conversion, and (with KOLVARIN_WINDOWS_LANE=1)
+# the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies test
@@ -19,3 +20,16 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKOLVARIN_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The Windows lane: the cross build with MinGW-w64 against the cross Qt (built once per
+# machine by scripts/windows-qt, some 25 minutes on two free cores), its downloads, and
+# its tests under Wine (ctest label wine). Opt-in until it has had a verified run here.
+if [ "${KOLVARIN_WINDOWS_LANE:-0}" = 1 ]; then
+    qt=$(scripts/windows-qt)
+    cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_WERROR=ON \
+        -DKOLVARIN_LINUX_SIM="$PWD/build/test/sim/cli/kolvarin-sim" >/dev/null
+    cmake --build build/windows-test -j"$jobs"
+    cmake --build build/windows-test -j"$jobs" --target windows_downloads
+    ctest --test-dir build/windows-test -L wine --output-on-failure -j"$jobs"
+fi

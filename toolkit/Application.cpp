@@ -6,12 +6,12 @@
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "Platform.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTranslator>
 
@@ -90,6 +90,7 @@ int TApplication::Run()
     if (mainForm_ == nullptr || terminated_) {
         return EXIT_SUCCESS;
     }
+    AttachApplicationWindow(mainForm_, title_, icon_);
     mainForm_->Show();
     mainForm_->activateWindow();
     return QApplication::exec();
@@ -127,12 +128,9 @@ void TApplication::ShowException(const QString& message)
     if (!text.isEmpty() && text.back().unicode() > u'.') {
         text += QLatin1Char('.');
     }
-    QWidget* owner = focusedForm_ != nullptr ? focusedForm_ : mainForm_;
+    QWidget* activeWindow = focusedForm_ != nullptr ? focusedForm_ : mainForm_;
     const ModalScope scope(*this, nullptr);
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ShowErrorBox(title_, text, activeWindow);
 }
 
 bool TApplication::TakesInput(const TForm* form) const

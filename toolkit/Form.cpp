@@ -4,11 +4,11 @@
 #include "Controls.h"
 #include "Dispatch.h"
 #include "Exceptions.h"
+#include "Platform.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -206,17 +206,7 @@ void TForm::SetTopMost(bool topMost)
 
 void TForm::ApplyTopMost()
 {
-    // Only the window's "above" state changes: the native window is neither
-    // re-created, moved, resized nor activated.
-    const bool above = topMost_ && (Application == nullptr || Application->ModalDepth() == 0);
-    if (QWindow* window = windowHandle()) {
-        if (window->flags().testFlag(Qt::WindowStaysOnTopHint) != above) {
-            window->setFlag(Qt::WindowStaysOnTopHint, above);
-        }
-    } else if (above) {
-        create();
-        windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    SetWindowAbove(this, topMost_ && (Application == nullptr || Application->ModalDepth() == 0));
 }
 
 bool TForm::event(QEvent* event)

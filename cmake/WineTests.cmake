@@ -1,0 +1,35 @@
+# The tests of the Windows build, run under Wine: every test carries the label wine, and
+# each program runs through tests/wine/wine-run (CMAKE_CROSSCOMPILING_EMULATOR), in a Wine
+# prefix of its own copied from a template kept in the build tree.
+set(KOLVARIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source (Debian: googletest)")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KOLVARIN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# GoogleTest is built with its own warnings, not with the project's.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+
+# Starting a program under Wine costs about a second: each GoogleTest program is one test
+# rather than one per case (ctest --output-on-failure shows which case failed).
+function(gtest_discover_tests target)
+    cmake_parse_arguments(arg "" "" "PROPERTIES" ${ARGN})
+    add_test(NAME ${target} COMMAND ${target})
+    if(arg_PROPERTIES)
+        set_tests_properties(${target} PROPERTIES ${arg_PROPERTIES})
+    endif()
+endfunction()
+
+# Wine finds the DLLs the programs need through WINEPATH: Qt's and the MinGW runtime's.
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(folder "${path}" DIRECTORY)
+    list(APPEND KOLVARIN_WINE_DLL_PATHS "${folder}")
+endforeach()
+list(PREPEND KOLVARIN_WINE_DLL_PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+list(REMOVE_DUPLICATES KOLVARIN_WINE_DLL_PATHS)
+set(KOLVARIN_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
+set(KOLVARIN_WINE_ARGUMENTS --template ${KOLVARIN_WINE_TEMPLATE})
+foreach(folder IN LISTS KOLVARIN_WINE_DLL_PATHS)
+    list(APPEND KOLVARIN_WINE_ARGUMENTS --path ${folder})
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/wine/wine-run ${KOLVARIN_WINE_ARGUMENTS})

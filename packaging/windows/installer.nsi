@@ -1,0 +1,79 @@
+; The Kolvarin installer: for the current user (no administrator rights needed) or for all
+; users, chosen on the first page or with /CurrentUser or /AllUsers (/S installs silently).
+; A Start-menu entry with the program's icon; an uninstaller that removes every file the
+; installer wrote, the Start-menu entry and the registry keys.
+; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
+; UNFILES (the lists of files to install and remove), ICON.
+; A 64-bit installer for a 64-bit program (it needs no 32-bit Windows layer).
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!define APPNAME "Kolvarin"
+!define REGKEY "Software\Kolvarin"
+!define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kolvarin"
+
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "Kolvarin"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${REGKEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${REGKEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallDir"
+!include MultiUser.nsh
+!include MUI2.nsh
+
+Name "${APPNAME} ${VERSION}"
+OutFile "${OUTFILE}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "German"
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=${LANG_GERMAN} "ProductName" "${APPNAME}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "FileDescription" "${APPNAME} Installation"
+VIAddVersionKey /LANG=${LANG_GERMAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "2026 The Kolvarin developers"
+
+Function .onInit
+    !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function un.onInit
+    !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+Section "Kolvarin"
+    !include "${FILES}"
+    WriteUninstaller "$INSTDIR\Uninstall.exe"
+    CreateShortCut "$SMPROGRAMS\Kolvarin.lnk" "$INSTDIR\kolvarin.exe" "" "$INSTDIR\kolvarin.exe" 0
+    WriteRegStr SHCTX "${REGKEY}" "InstallDir" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTKEY}" "DisplayName" "${APPNAME}"
+    WriteRegStr SHCTX "${UNINSTKEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTKEY}" "Publisher" "Kolvarin"
+    WriteRegStr SHCTX "${UNINSTKEY}" "DisplayIcon" "$INSTDIR\kolvarin.exe,0"
+    WriteRegStr SHCTX "${UNINSTKEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTKEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    Delete "$SMPROGRAMS\Kolvarin.lnk"
+    !include "${UNFILES}"
+    Delete "$INSTDIR\Uninstall.exe"
+    RMDir "$INSTDIR"
+    ; The per-user programs folder, when the installer made it and nothing else is in it.
+    RMDir "$LOCALAPPDATA\Programs"
+    DeleteRegKey SHCTX "${UNINSTKEY}"
+    DeleteRegKey SHCTX "${REGKEY}"
+SectionEnd

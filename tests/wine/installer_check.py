@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The installer under Wine, in a fresh prefix: a silent installation for the current user
+and one for all users; each time the program is started from the installed place (its
+starting balance window must show) and ended, then the silent uninstallation must leave
+no file, Start-menu entry or registry key behind.
+
+Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]...
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_e2e import Program, WineDesktop  # noqa: E402
+from e2e_desktop import DEADLINE, E2EError, check, wait_until  # noqa: E402
+
+
+def drive_files(env):
+    """Every file and folder on drive C:, except the temporary folders (where the
+    uninstaller's own copy stays until the next start of Windows)."""
+    root = os.path.join(env["WINEPREFIX"], "drive_c")
+    found = set()
+    for folder, folders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        if "temp" in relative.lower().split(os.sep):
+            continue
+        found.update(os.path.join(relative, name) for name in folders + files)
+    return found
+
+
+def registry_keys(desktop, key):
+    result = desktop.wine(["reg", "query", key])
+    return result.returncode == 0
+
+
+def installed_dir(desktop, hive):
+    result = desktop.wine(["reg", "query", hive + "\\Software\\Kolvarin", "/v", "InstallDir"])
+    for line in result.stdout.splitlines():
+        if "InstallDir" in line:
+            return line.split("REG_SZ", 1)[1].strip()
+    return None
+
+
+def unix_path(desktop, windows_path):
+    result = desktop.wine(["winepath", "-u", windows_path])
+    return result.stdout.strip()
+
+
+def check_mode(desktop, setup, mode, hive):
+    before = drive_files(desktop.env)
+    result = desktop.wine([setup, "/S", "/" + mode], timeout=300)
+    check(result.returncode == 0, f"{mode}: the installer returned {result.returncode}")
+    folder = wait_until(lambda: installed_dir(desktop, hive), f"{mode}: the installation folder in {hive}")
+    program = os.path.join(unix_path(desktop, folder), "kolvarin.exe")
+    check(os.path.exists(program), f"{mode}: {program} is missing")
+    added = drive_files(desktop.env) - before
+    check(any(path.lower().endswith("kolvarin.lnk") for path in added), f"{mode}: no Start-menu entry: {sorted(added)}")
+    check(registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
+          f"{mode}: no uninstall entry")
+
+    # The installed program starts from there and ends with status 0.
+    installed = drive_files(desktop.env)
+    started = Program(desktop, None, program)
+    desktop.wait_active("Anfangssaldo")
+    desktop.key("alt+F4")
+    desktop.x_gone("Anfangssaldo")
+    desktop.wait_active("Kolvarin Vers. 1.0")
+    desktop.key("alt+F4")
+    started.expect_exit_ok()
+    # What Wine itself writes for a program that ran (not the installer's) may stay.
+    expected = before | (drive_files(desktop.env) - installed)
+
+    uninstaller = os.path.join(unix_path(desktop, folder), "Uninstall.exe")
+    result = desktop.wine([uninstaller, "/S", "/" + mode], timeout=300)
+    check(result.returncode == 0, f"{mode}: the uninstaller returned {result.returncode}")
+    # The uninstaller runs on from a copy in the temporary folder: wait until it is done.
+    try:
+        wait_until(lambda: drive_files(desktop.env) == expected, f"{mode}: every installed file to be removed",
+                   timeout=DEADLINE * 2)
+    except E2EError:
+        raise E2EError(f"{mode}: left behind: {sorted(drive_files(desktop.env) - expected)}") from None
+    check(not registry_keys(desktop, hive + "\\Software\\Kolvarin"), f"{mode}: Software\\Kolvarin left behind")
+    check(not registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
+          f"{mode}: the uninstall entry left behind")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--template", required=True)
+    parser.add_argument("--path", action="append", default=[])
+    args = parser.parse_args()
+    # No DLL folders: the installed program must run with what the installer brought.
+    with WineDesktop(args.template, []) as desktop:
+        try:
+            check_mode(desktop, args.setup, "CurrentUser", "HKCU")
+            check_mode(desktop, args.setup, "AllUsers", "HKLM")
+        except E2EError as error:
+            print(f"FAILED: {error}\nprogram output:\n{desktop.log('program')}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""kolvarin-sim.exe under Wine: the same bytes as the Linux build for a backtest and a
+simulation (when the Linux program is given), a spin file whose name has umlauts, and
+--plot refused in one line with status 2 by this build without Qt Charts.
+
+Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_env  # noqa: E402
+
+RUNS = [
+    ["backtest", "Spielfolge Köln.txt"],
+    ["backtest", "--json", "--target", "30", "Spielfolge Köln.txt"],
+    ["simulate", "--games", "3000", "--seed", "7"],
+    ["simulate", "--games", "500", "--json"],
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--template", required=True)
+    parser.add_argument("--path", action="append", default=[])
+    parser.add_argument("--linux")
+    args = parser.parse_args()
+    failures = []
+    work = tempfile.mkdtemp(prefix="kolvarin-sim-wine-")
+    try:
+        shutil.copy(os.path.join(args.data, "example.txt"), os.path.join(work, "Spielfolge Köln.txt"))
+        with wine_env.private_prefix(args.template, args.path) as env:
+            def windows(arguments):
+                return subprocess.run([wine_env.WINE, args.program, *arguments], env=env, cwd=work,
+                                      capture_output=True, timeout=300)
+
+            for arguments in RUNS:
+                result = windows(arguments)
+                if result.returncode != 0:
+                    failures.append(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+                    continue
+                if b"\r" in result.stdout:
+                    failures.append(f"{arguments}: carriage returns in the output")
+                if "Köln" in arguments[-1] and "Köln".encode() not in result.stdout and "--json" not in arguments:
+                    failures.append(f"{arguments}: the file name with umlauts is not in the report")
+                if args.linux:
+                    linux = subprocess.run([args.linux, *arguments], cwd=work, capture_output=True, timeout=300)
+                    if linux.stdout != result.stdout:
+                        failures.append(f"{arguments}: output differs from the Linux build:\n"
+                                        f"--- Linux\n{linux.stdout.decode(errors='replace')}\n"
+                                        f"--- Windows\n{result.stdout.decode(errors='replace')}")
+
+            plot = windows(["simulate", "--games", "10", "--plot", "Verlauf.png"])
+            lines = plot.stderr.decode(errors="replace").splitlines()
+            if plot.returncode != 2 or len(lines) != 1 or "keine Diagramme" not in lines[0] or plot.stdout:
+                failures.append(f"--plot: status {plot.returncode}, output {plot.stdout!r}, errors {lines!r}")
+            if os.path.exists(os.path.join(work, "Verlauf.png")):
+                failures.append("--plot wrote a file")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print("FAILED:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

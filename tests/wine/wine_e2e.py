@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""End-to-end cases against the Windows build under Wine: kolvarin.exe on a private X server
+(Xvfb) with a window manager (openbox), in a private Wine prefix, driven from outside with
+xdotool. What Windows itself knows (owners, the top-most state, the message box's parts)
+is read with window-inspector.exe in the same Wine session.
+
+Usage: wine_e2e.py --program EXE --inspector EXE --template DIR [--path DIR]... CASE
+       wine_e2e.py list
+"""
+
+import argparse
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import wine_env  # noqa: E402
+from e2e_desktop import DEADLINE, E2EError, check, expect_equal, wait_until  # noqa: E402
+
+MAIN = "Kolvarin Vers. 1.0"
+PAUSE = 0.05  # between the steps of a mouse click, which Wine takes one by one
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__.replace("_", "-")] = function
+    return function
+
+
+class WineDesktop:
+    """Xvfb, openbox and a private Wine prefix; everything is ended on leaving."""
+
+    def __init__(self, template, dll_paths):
+        self.template = template
+        self.dll_paths = dll_paths
+        self.tmp = tempfile.mkdtemp(prefix="kolvarin-wine-e2e-")
+        self.processes = []
+        self.prefix = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self.prefix = wine_env.private_prefix(self.template, self.dll_paths)
+            self.env = self.prefix.__enter__()
+            home = os.path.join(self.tmp, "home")
+            os.makedirs(home)
+            self.env["HOME"] = home
+            self.env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+            self.env["XDG_CACHE_HOME"] = os.path.join(home, ".cache")
+            self.env["DISPLAY"] = self._start_xvfb()
+            self.spawn("openbox", ["openbox", "--sm-disable"])
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root"], check_status=False),
+                       "openbox to manage the screen")
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for _name, process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.prefix is not None:
+            self.prefix.__exit__(*exc)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        process = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        data = b""
+        deadline = time.monotonic() + DEADLINE
+        while not data.endswith(b"\n"):
+            check(time.monotonic() < deadline and process.poll() is None, f"Xvfb did not start: {self.log('xvfb')}")
+            ready, _, _ = select.select([read_end], [], [], 0.5)
+            if ready:
+                chunk = os.read(read_end, 64)
+                check(chunk, "Xvfb closed its pipe")
+                data += chunk
+        os.close(read_end)
+        return ":" + data.decode().strip()
+
+    def spawn(self, name, argv, pass_fds=()):
+        log = open(os.path.join(self.tmp, name + ".log"), "wb")
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                   pass_fds=pass_fds, env=self.env, cwd=self.tmp, start_new_session=True)
+        log.close()
+        self.processes.append((name, process))
+        return process
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.tmp, name + ".log"), errors="replace") as log:
+                return log.read()[-3000:]
+        except OSError:
+            return ""
+
+    def run(self, argv, check_status=True, timeout=None):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout or DEADLINE,
+                                cwd=self.tmp)
+        if check_status and result.returncode != 0:
+            raise E2EError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def wine(self, argv, timeout=None):
+        return subprocess.run([wine_env.WINE, *argv], env=self.env, capture_output=True, text=True,
+                              timeout=timeout or DEADLINE * 4, cwd=self.tmp)
+
+    # --- X, as the player ------------------------------------------------------------
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *[str(a) for a in args]])
+
+    def key(self, *keys):
+        for key in keys:
+            self.xdotool("key", "--delay", "30", key)
+            time.sleep(PAUSE)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", "--", text)
+
+    def click_at(self, x, y):
+        # A separate move, press and release: Wine takes a combined click unreliably.
+        self.xdotool("mousemove", "--sync", x, y)
+        time.sleep(PAUSE)
+        self.xdotool("mousedown", 1)
+        time.sleep(PAUSE)
+        self.xdotool("mouseup", 1)
+
+    def x_windows(self, title):
+        pattern = "^" + re.escape(title) + "$"
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check_status=False)
+        return [int(line) for line in out.split()]
+
+    def x_window(self, title):
+        return wait_until(lambda: (lambda found: found[0] if len(found) == 1 else None)(self.x_windows(title)),
+                          f"the window {title!r} to be shown")
+
+    def x_gone(self, title):
+        wait_until(lambda: not self.x_windows(title), f"the window {title!r} to go")
+
+    def wait_active(self, title):
+        """Waits until the window manager has given the window the focus, so keys reach it."""
+        window = self.x_window(title)
+        wait_until(lambda: self.run(["xdotool", "getactivewindow"], check_status=False).strip() == str(window),
+                   f"{title!r} to be the active window")
+        return window
+
+    def colours(self, window):
+        """The share of the window's pixels, as the X server shows them, that are strongly red
+        and that are orange or yellow: the system's error icon is red, its warning icon is not."""
+        raw = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True, timeout=DEADLINE, check=True).stdout
+        count = len(raw) // 3
+        red = yellow = 0
+        for k in range(0, count * 3, 3):
+            r, g, b = raw[k], raw[k + 1], raw[k + 2]
+            if r > 160 and b < 90:
+                if g < 90:
+                    red += 1
+                elif g > 110:
+                    yellow += 1
+        return red / max(count, 1), yellow / max(count, 1)
+
+    def client_origin(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+
+class Inspector:
+    """window-inspector.exe, run in the program's Wine session."""
+
+    def __init__(self, desktop, exe):
+        self.desktop = desktop
+        self.exe = exe
+
+    def _run(self, command):
+        result = self.desktop.wine([self.exe, command])
+        return result.returncode, result.stdout
+
+    def windows(self):
+        status, out = self._run("windows")
+        check(status == 0, f"window-inspector windows failed: {out}")
+        rows = []
+        for line in out.splitlines():
+            rows.append(dict(field.split("=", 1) for field in line.split("\t")))
+        return rows
+
+    def window(self, title):
+        found = [row for row in self.windows() if row["title"] == title and row["visible"] == "1"]
+        return found[0] if len(found) == 1 else None
+
+    def foreground(self):
+        found = [row["title"] for row in self.windows() if row["foreground"] == "1"]
+        return found[0] if found else None
+
+    def wait_foreground(self, title):
+        wait_until(lambda: self.foreground() == title, f"{title!r} to be the foreground window")
+
+    def box(self):
+        status, out = self._run("box")
+        if status != 0:
+            return None
+        return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+    def close_application(self):
+        status, out = self._run("close-app")
+        check(status == 0, f"window-inspector close-app failed: {out}")
+
+
+class Program:
+    def __init__(self, desktop, inspector, exe):
+        self.desktop = desktop
+        self.inspector = inspector
+        self.process = desktop.spawn("program", [wine_env.WINE, exe])
+
+    def expect_exit_ok(self):
+        try:
+            status = self.process.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise E2EError(f"the program did not end; its output: {self.desktop.log('program')}") from None
+        expect_equal(status, 0, f"exit status (output: {self.desktop.log('program')!r})")
+
+    def wait_dialog(self, title):
+        """Waits until the window manager has focused the window and Windows has made it
+        the foreground window, so that keys reach it."""
+        window = self.desktop.wait_active(title)
+        self.inspector.wait_foreground(title)
+        return window
+
+    def confirm_start(self, balance=None):
+        self.wait_dialog("Anfangssaldo")
+        if balance is not None:
+            self.desktop.type(str(balance))
+        self.desktop.key("Tab", "Return")
+        self.desktop.x_gone("Anfangssaldo")
+        return self.wait_dialog(MAIN)
+
+    def click_control(self, window, x, y):
+        """Clicks at a point of the main window's client area (designed coordinates)."""
+        left, top = self.desktop.client_origin(window)
+        self.desktop.click_at(left + x, top + y)
+
+    def menu(self, *keys):
+        """Datei from the keyboard: F10 enters the menu bar, Return opens Datei on Beenden."""
+        self.desktop.key("F10", "Return", *keys)
+
+
+# The main window's buttons (client coordinates: menu bar 19, Panel3 at 8, 280).
+VORDERGRUND = (8 + 8 + 37, 19 + 280 + 80 + 12)
+HINTERGRUND = (8 + 88 + 37, 19 + 280 + 80 + 12)
+
+
+# --- cases -------------------------------------------------------------------------------
+
+
+@case
+def startup(desktop, inspector, exe):
+    """Start order and first focus; one task-list entry labelled with the application title;
+    the failure report's caption, text, icon and button; the focus back afterwards."""
+    program = Program(desktop, inspector, exe)
+    program.wait_dialog("Anfangssaldo")
+    rows = [row for row in inspector.windows() if row["visible"] == "1"]
+    by_title = {row["title"]: row for row in rows}
+    check(MAIN in by_title and "Anfangssaldo" in by_title, f"windows shown at start: {rows}")
+    # The application window carries the task-list entry: visible, unowned, no area, MAINICON.
+    app = by_title.get("kolvarin")
+    check(app is not None and app["class"] == "KolvarinApplication", f"no application window titled kolvarin: {rows}")
+    expect_equal((app["owner"], app["width"], app["height"], app["class_icon"]), ("0", "0", "0", "1"),
+                 "application window (owner, width, height, icon)")
+    # Every other window is owned, so none has a task-list entry of its own.
+    expect_equal(by_title[MAIN]["owner_title"], "kolvarin", "owner of the main window")
+    unowned = [row["title"] for row in rows if row["owner"] == "0" and row["toolwindow"] == "0"]
+    expect_equal(unowned, ["kolvarin"], "windows that would have a task-list entry")
+
+    # "abc" replaces the selected "100"; OK reports the failure in the system's message box.
+    desktop.type("abc")
+    desktop.key("Tab", "Return")
+    box = wait_until(inspector.box, "the error box")
+    expect_equal({key: box[key] for key in ("caption", "text", "buttons", "owner_class")},
+                 {"caption": "kolvarin", "text": "'abc' ist kein gültiger Integerwert.", "buttons": "1",
+                  "owner_class": "KolvarinApplication"}, "the error box")
+    # The error icon, as drawn: red, without the orange of a warning.
+    box_window = program.wait_dialog("kolvarin")
+    red, yellow = wait_until(lambda: (lambda c: c if c[0] > 0.01 else None)(desktop.colours(box_window)),
+                             "the error box's icon to be drawn")
+    check(yellow < 0.002, f"the error box's icon is not the error icon (red {red:.3f}, yellow {yellow:.3f})")
+    enabled = {row["title"]: row["enabled"] for row in inspector.windows() if row["visible"] == "1"}
+    expect_equal((enabled[MAIN], enabled["Anfangssaldo"]), ("0", "0"), "main window and Anfangssaldo enabled under the box")
+    desktop.key("Return")
+    wait_until(lambda: inspector.box() is None, "the error box to close")
+    # Anfangssaldo is still open, in front, and takes input again: a valid balance closes it.
+    program.wait_dialog("Anfangssaldo")
+    desktop.key("shift+Tab")
+    desktop.type("200")
+    desktop.key("Tab", "Return")
+    desktop.x_gone("Anfangssaldo")
+    program.wait_dialog(MAIN)
+    desktop.key("alt+F4")
+    program.expect_exit_ok()
+
+
+@case
+def worked_example(desktop, inspector, exe):
+    """The worked example typed in: the target notice comes with the eleventh coup, not before."""
+    program = Program(desktop, inspector, exe)
+    program.confirm_start()
+    for number in [5, 17, 23, 0, 32, 11, 8, 14, 17, 9]:
+        desktop.type(str(number))
+        desktop.key("Return")
+    # Numbers are taken in order: a box titled kolvarin would show a rejected one.
+    desktop.type("9")
+    desktop.key("Return")
+    program.wait_dialog("Gewinnziel")
+    check(not desktop.x_windows("kolvarin"), "an error box opened during the example")
+    # Its close box only closes it; the next coup above the target brings it again.
+    desktop.key("alt+F4")
+    desktop.x_gone("Gewinnziel")
+    program.wait_dialog(MAIN)
+    desktop.type("20")
+    desktop.key("Return")
+    program.wait_dialog("Gewinnziel")
+    desktop.key("Return")  # Beenden has the focus
+    program.expect_exit_ok()
+
+
+@case
+def window_order(desktop, inspector, exe):
+    """Vordergrund and Hintergrund through SetWindowPos; a modal window and the error box
+    take the top-most place away while they are open."""
+    program = Program(desktop, inspector, exe)
+    main = program.confirm_start()
+
+    def topmost():
+        return inspector.window(MAIN)["topmost"] == "1"
+
+    def geometry():
+        return desktop.xdotool("getwindowgeometry", main)
+
+    before = geometry()
+    check(not topmost(), "the main window starts top-most")
+    program.click_control(main, *VORDERGRUND)
+    wait_until(topmost, "the main window to be top-most after Vordergrund")
+    program.menu("Down", "Return")
+    program.wait_dialog("Gewinn + Verlust")
+    check(not topmost(), "the main window stays top-most under Gewinn + Verlust")
+    desktop.key("alt+F4")
+    desktop.x_gone("Gewinn + Verlust")
+    wait_until(topmost, "the top-most place back after Gewinn + Verlust")
+    program.wait_dialog(MAIN)
+
+    program.click_control(main, 59 + 16, 19 + 8 + 10)  # Eingabe
+    desktop.type("x")
+    desktop.key("Return")
+    wait_until(inspector.box, "the error box")
+    check(not topmost(), "the main window stays top-most under the error box")
+    desktop.key("Return")
+    wait_until(lambda: inspector.box() is None, "the error box to close")
+    wait_until(topmost, "the top-most place back after the error box")
+    program.wait_dialog(MAIN)
+
+    program.click_control(main, *HINTERGRUND)
+    wait_until(lambda: not topmost(), "the main window to be ordinary after Hintergrund")
+    expect_equal(geometry(), before, "the main window's place and size")
+    desktop.key("alt+F4")
+    program.expect_exit_ok()
+
+
+@case
+def exit_menu(desktop, inspector, exe):
+    """Datei > Beenden, then Beenden in the quit confirmation."""
+    program = Program(desktop, inspector, exe)
+    program.confirm_start()
+    program.menu("Return")
+    program.wait_dialog("Beenden?")
+    desktop.key("Return")  # Beenden has the focus at the first opening
+    program.expect_exit_ok()
+
+
+@case
+def exit_task_list(desktop, inspector, exe):
+    """The close command of the task-list entry, as the shell sends it to the application window."""
+    program = Program(desktop, inspector, exe)
+    program.confirm_start()
+    inspector.close_application()
+    program.expect_exit_ok()
+
+
+@case
+def exit_session_dialog(desktop, inspector, exe):
+    """The end of the Windows session while the starting balance window is open."""
+    program = Program(desktop, inspector, exe)
+    program.wait_dialog("Anfangssaldo")
+    result = desktop.wine(["wineboot", "--end-session"])
+    check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
+    program.expect_exit_ok()
+
+
+@case
+def exit_session_error_box(desktop, inspector, exe):
+    """The end of the Windows session while the error box is open."""
+    program = Program(desktop, inspector, exe)
+    program.confirm_start()
+    desktop.type("abc")
+    desktop.key("Return")
+    wait_until(inspector.box, "the error box")
+    result = desktop.wine(["wineboot", "--end-session"])
+    check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
+    program.expect_exit_ok()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program")
+    parser.add_argument("--inspector")
+    parser.add_argument("--template")
+    parser.add_argument("--path", action="append", default=[])
+    parser.add_argument("case")
+    args = parser.parse_args()
+    if args.case == "list":
+        print("\n".join(CASES))
+        return 0
+    with WineDesktop(args.template, args.path) as desktop:
+        try:
+            CASES[args.case](desktop, Inspector(desktop, args.inspector), args.program)
+        except E2EError as error:
+            print(f"FAILED: {error}\nprogram output:\n{desktop.log('program')}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
