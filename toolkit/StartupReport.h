@@ -4,5 +4,6 @@
 
 // From just before the QApplication is created…
 void BeginStartupReport();
-// …until it exists: the messages held back so far are dropped, later ones go to Qt's handler.
+// …until it exists: the messages held back so far go on, unchanged, to the handler that
+// was in place before, and so do later ones.
 void EndStartupReport();

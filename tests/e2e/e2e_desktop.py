@@ -188,10 +188,12 @@ class Session(contextlib.AbstractContextManager):
     def base_env(self):
         return dict(self.env)
 
-    def log(self, name):
+    def log(self, name, whole=False):
+        """The end of what the process wrote (all of it if whole)."""
         try:
             with open(os.path.join(self.tmp, name + ".log"), errors="replace") as log:
-                return log.read()[-4000:]
+                text = log.read()
+                return text if whole else text[-4000:]
         except OSError:
             return ""
 
@@ -415,8 +417,8 @@ class Program:
     def running(self):
         return self.process.poll() is None
 
-    def output(self):
-        return self.desktop.log(self.name)
+    def output(self, whole=False):
+        return self.desktop.log(self.name, whole)
 
     # --- accessibility tree -------------------------------------------------------
 
