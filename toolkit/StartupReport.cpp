@@ -47,8 +47,8 @@ bool SaysDisplayUnreachable(const QMessageLogContext& context, const QString& me
     return x11 || message.startsWith(QLatin1String("Failed to create wl_display"));
 }
 
-// Debug output appears only where the user turned it on (QT_LOGGING_RULES, QT_DEBUG_PLUGINS):
-// it goes on as it is, also when the start fails.
+// To the handler that was in place before, with its own type and context, so the user's
+// message pattern and logging rules apply as to every other message.
 void HandOn(const HeldMessage& message)
 {
     if (previousHandler != nullptr) {
@@ -60,6 +60,8 @@ void HandOn(const HeldMessage& message)
 
 [[noreturn]] void ReportFailure(const QString& failure)
 {
+    // Debug output appears only where the user turned it on (QT_LOGGING_RULES,
+    // QT_DEBUG_PLUGINS): it goes on as it is; the rest is the reason in one line.
     QStringList reason;
     for (const HeldMessage& message : HeldMessages()) {
         if (message.type == QtDebugMsg) {
