@@ -425,7 +425,20 @@ class Program:
         try:
             return self.process.wait(DEADLINE)
         except subprocess.TimeoutExpired:
-            raise E2EError(f"the program did not end; its output:\n{self.output()}") from None
+            raise E2EError(f"the program did not end ({self._still_there()}); its output:\n{self.output()}") from None
+
+    def _still_there(self):
+        """What a program that did not end still shows, and its state: a lost click or a stuck exit."""
+        try:
+            shown = ", ".join(repr(title) for title in self.windows()) or "no window"
+        except Exception as error:  # the program may no longer answer on the accessibility bus
+            shown = f"its windows unreadable: {error!r}"
+        try:
+            with open(f"/proc/{self.pids()[-1]}/stat") as stat:
+                state = stat.read().rpartition(")")[2].split()[0]
+        except OSError:
+            state = "?"
+        return f"shown: {shown}; process state {state}"
 
     def expect_exit_ok(self):
         status = self.wait_exit()
