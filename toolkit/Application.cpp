@@ -57,7 +57,7 @@ TApplication::TApplication()
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [](QWidget* /*old*/, QWidget* now) {
         if (auto* form = now != nullptr ? dynamic_cast<TForm*>(now->window()) : nullptr) {
-            form->ControlFocused(now);
+            form->NoteFocus(now);
         }
     });
     QAccessible::installFactory(FormAccessibility);
@@ -154,7 +154,7 @@ TApplication::ModalScope::ModalScope(TApplication& app, TForm* modalForm)
     : app_(app)
     , previousModal_(app.modalForm_)
     , focusedForm_(app.focusedForm_)
-    , focusedControl_(app.focusedForm_ != nullptr ? app.focusedForm_->FocusedControl() : nullptr)
+    , focusedControl_(app.focusedForm_ != nullptr ? app.focusedForm_->LastFocusedControl() : nullptr)
 {
     app_.modalForm_ = modalForm;
     ++app_.modalDepth_;

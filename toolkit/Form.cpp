@@ -168,18 +168,18 @@ void TForm::RestoreFocus()
                 edit->selectAll();
             }
         }
-    } else if (QWidget* control = FocusedControl()) {
+    } else if (QWidget* control = LastFocusedControl()) {
         control->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
-QWidget* TForm::FocusedControl() const
+QWidget* TForm::LastFocusedControl() const
 {
     QWidget* focused = focusWidget();
     return focused != nullptr && clientArea_->isAncestorOf(focused) ? focused : focusedControl_.data();
 }
 
-void TForm::ControlFocused(QWidget* control)
+void TForm::NoteFocus(QWidget* control)
 {
     // The menu bar takes the focus only while it is used from the keyboard; the window
     // comes back to the control the player was using before.

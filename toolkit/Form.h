@@ -55,9 +55,9 @@ public:
     // Enter without modifiers: clicks the focused button, else the default button.
     void PressEnter();
     // The control of the client area that has the focus, or had it last: never the menu bar.
-    [[nodiscard]] QWidget* FocusedControl() const;
-    // Called for every change of the focus inside the window.
-    void ControlFocused(QWidget* control);
+    [[nodiscard]] QWidget* LastFocusedControl() const;
+    // Told of every change of the focus inside the window.
+    void NoteFocus(QWidget* control);
     // Gives the focus to the control that last had it, or to the first one.
     void RestoreFocus();
     // Keeps the window above all other windows, through the window-order call.

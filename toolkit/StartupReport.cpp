@@ -1,6 +1,7 @@
 #include "StartupReport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,15 +9,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-QtMessageHandler qtHandler = nullptr;
-bool displayUnreachable = false;
+// One message as Qt gave it, with copies of its context's texts: they need not outlive the call.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
 
-QStringList& HeldMessages()
+    [[nodiscard]] QMessageLogContext Context() const
+    {
+        return {file.isNull() ? nullptr : file.constData(), line, function.isNull() ? nullptr : function.constData(),
+            category.isNull() ? nullptr : category.constData()};
+    }
+};
+
+QtMessageHandler previousHandler = nullptr;
+bool displayUnreachable = false;
+std::mutex heldMutex; // Qt may report from its own threads while it connects
+
+QList<HeldMessage>& HeldMessages()
 {
-    static QStringList messages;
+    static QList<HeldMessage> messages;
     return messages;
 }
 
@@ -28,27 +47,52 @@ bool SaysDisplayUnreachable(const QMessageLogContext& context, const QString& me
     return x11 || message.startsWith(QLatin1String("Failed to create wl_display"));
 }
 
-void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// To the handler that was in place before, with its own type and context, so the user's
+// message pattern and logging rules apply as to every other message.
+void HandOn(const HeldMessage& message)
 {
-    displayUnreachable = displayUnreachable || SaysDisplayUnreachable(context, message);
-    if (type != QtFatalMsg) {
-        if (type != QtDebugMsg) {
-            HeldMessages() << message.simplified();
+    if (previousHandler != nullptr) {
+        previousHandler(message.type, message.Context(), message.text);
+    } else {
+        qt_message_output(message.type, message.Context(), message.text);
+    }
+}
+
+[[noreturn]] void ReportFailure(const QString& failure)
+{
+    // Debug output appears only where the user turned it on (QT_LOGGING_RULES,
+    // QT_DEBUG_PLUGINS): it goes on as it is; the rest is the reason in one line.
+    QStringList reason;
+    for (const HeldMessage& message : HeldMessages()) {
+        if (message.type == QtDebugMsg) {
+            HandOn(message);
+        } else {
+            reason << message.text.simplified();
         }
-        return;
     }
     QByteArray line;
     if (displayUnreachable) {
         line = "kolvarin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen)";
     } else {
         // Qt's own reason: what it said before giving up, then the failure itself.
-        HeldMessages() << message.simplified();
-        line = "kolvarin: " + HeldMessages().join(QLatin1String("; ")).toLocal8Bit();
+        reason << failure.simplified();
+        line = "kolvarin: " + reason.join(QLatin1String("; ")).toLocal8Bit();
     }
     line += '\n';
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE); // instead of Qt's abort after a fatal message
+}
+
+void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::scoped_lock lock(heldMutex);
+    displayUnreachable = displayUnreachable || SaysDisplayUnreachable(context, message);
+    if (type == QtFatalMsg) {
+        ReportFailure(message);
+    }
+    HeldMessages().append({type, QByteArray(context.file), context.line, QByteArray(context.function),
+        QByteArray(context.category), message});
 }
 
 } // namespace
@@ -57,11 +101,15 @@ void BeginStartupReport()
 {
     displayUnreachable = false;
     HeldMessages().clear();
-    qtHandler = qInstallMessageHandler(HoldOrReport);
+    previousHandler = qInstallMessageHandler(HoldOrReport);
 }
 
 void EndStartupReport()
 {
-    qInstallMessageHandler(qtHandler);
+    qInstallMessageHandler(previousHandler);
+    const std::scoped_lock lock(heldMutex);
+    for (const HeldMessage& message : HeldMessages()) {
+        HandOn(message);
+    }
     HeldMessages().clear();
 }

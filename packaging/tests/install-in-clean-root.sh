@@ -126,7 +126,9 @@ for installed in /usr/bin/kolvarin /usr/share/applications/org.kolvarin.Kolvarin
 done
 
 # The X server runs outside the root; the program reaches it through the socket folder.
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$run/xvfb.log" 9>&-; }
+# -noreset: the server keeps the connections being set up when its last client (the
+# polling xdotool) leaves, so the program's own connection is not dropped.
+coproc XVFB { exec Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp 2>"$run/xvfb.log" 9>&-; }
 # shellcheck disable=SC2153 # XVFB_PID is set by coproc
 xvfb_pid=$XVFB_PID
 read -r -t 30 display <&"${XVFB[0]}" || {

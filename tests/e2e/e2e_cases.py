@@ -17,7 +17,8 @@ CASES = {}
 # controls' places read on the screen), the stacking state that Vordergrund sets, the strace
 # allow-list of X paths, the X session manager, and start-up against X displays.
 # The others also run on Wayland (e2e_run.py --wayland).
-X11_ONLY = {"topmost", "geometry", "label-overlap", "no-footprint", "exit-session-end", "start-failures"}
+X11_ONLY = {"topmost", "geometry", "label-overlap", "no-footprint", "exit-session-end", "start-failures",
+            "start-messages"}
 
 
 def case(function):
@@ -406,17 +407,24 @@ def exit_session_end(desktop, binary):
 # --- start-up failures --------------------------------------------------------------
 
 NO_DISPLAY = "kolvarin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen)"
+# Qt's debug output, with QT_DEBUG_PLUGINS=1, while it looks for its platform plugins.
+PLATFORM_SEARCH = re.compile(r'^qt\.core\.plugin\.factoryloader: checking directory path ".*/platforms"', re.M)
 
 
 @case
 def start_failures(desktop, binary):
     """A start that fails says why in one line and exits with a failure status: the German
-    line only when no display answers; otherwise Qt's own reason (here with X there)."""
+    line only when no display answers; otherwise Qt's own reason (here with X there). Debug
+    output the user turned on comes before that line, as Qt writes it."""
+    platform_not_found = re.compile(r'kolvarin: Could not find the Qt platform plugin "nonexistent".*initialized.*')
     for what, changes, expected in [
         ("no display set", {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}, NO_DISPLAY),
         ("an X display nobody serves", {"DISPLAY": ":65000", "QT_QPA_PLATFORM": "xcb"}, NO_DISPLAY),
-        ("a platform that does not exist", {"QT_QPA_PLATFORM": "nonexistent"},
-         re.compile(r'kolvarin: Could not find the Qt platform plugin "nonexistent".*initialized.*')),
+        ("a platform that does not exist", {"QT_QPA_PLATFORM": "nonexistent"}, platform_not_found),
+        ("an X display nobody serves, plugin debugging on",
+         {"DISPLAY": ":65000", "QT_QPA_PLATFORM": "xcb", "QT_DEBUG_PLUGINS": "1"}, NO_DISPLAY),
+        ("a platform that does not exist, plugin debugging on",
+         {"QT_QPA_PLATFORM": "nonexistent", "QT_DEBUG_PLUGINS": "1"}, platform_not_found),
     ]:
         env = desktop.base_env()
         for name, value in changes.items():
@@ -425,12 +433,39 @@ def start_failures(desktop, binary):
                 env[name] = value
         out = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
         check(out.returncode != 0, f"{what}: exit status 0")
-        lines = out.stderr.splitlines()
-        check(len(lines) == 1 and not out.stdout, f"{what}: not one line: {out.stdout!r} {out.stderr!r}")
+        check(not out.stdout, f"{what}: output on stdout: {out.stdout!r}")
+        *before, last = out.stderr.splitlines() or [""]
         if isinstance(expected, str):
-            expect_equal(lines[0], expected, what)
+            expect_equal(last, expected, what)
         else:
-            check(expected.fullmatch(lines[0]) is not None, f"{what}: {lines[0]!r}")
+            check(expected.fullmatch(last) is not None, f"{what}: {last!r}")
+        if "QT_DEBUG_PLUGINS" in changes:
+            check(PLATFORM_SEARCH.search(out.stderr) is not None, f"{what}: no plugin search shown: {out.stderr!r}")
+            check(not any(line.startswith("kolvarin:") for line in before), f"{what}: more than one line of ours")
+        else:
+            check(not before, f"{what}: not one line: {out.stderr!r}")
+
+
+@case
+def start_messages(desktop, binary):
+    """On a start that goes on, what Qt said while connecting to the display is kept and
+    written as Qt writes it (its message pattern, its categories), after the start."""
+    bogus_first = 'Could not find the Qt platform plugin "bogus" in ""'
+    for what, env, expected in [
+        ("a platform list whose first entry does not exist", {"QT_QPA_PLATFORM": "bogus;offscreen"},
+         re.compile("^qt\\.qpa\\.plugin: " + re.escape(bogus_first) + "$", re.M)),
+        ("the same with the user's message pattern",
+         {"QT_QPA_PLATFORM": "bogus;offscreen", "QT_MESSAGE_PATTERN": "<%{type}> [%{category}] %{message}"},
+         re.compile("^<warning> \\[qt\\.qpa\\.plugin\\] " + re.escape(bogus_first) + "$", re.M)),
+        ("plugin debugging on", {"QT_DEBUG_PLUGINS": "1"}, PLATFORM_SEARCH),
+    ]:
+        program = Program(desktop, binary, env=env)
+        if "offscreen" not in env.get("QT_QPA_PLATFORM", ""):
+            program.window("Anfangssaldo")  # started: the start-up messages are behind it
+        wait_until(lambda pattern=expected, shown=program: pattern.search(shown.output(whole=True)),
+                   f"{what}: Qt's start-up messages")
+        check("kolvarin:" not in program.output(whole=True), f"{what}: a failure reported: {program.output()!r}")
+        desktop.stop(program.process)
 
 
 # --- window manager -----------------------------------------------------------------

@@ -188,10 +188,12 @@ class Session(contextlib.AbstractContextManager):
     def base_env(self):
         return dict(self.env)
 
-    def log(self, name):
+    def log(self, name, whole=False):
+        """The end of what the process wrote (all of it if whole)."""
         try:
             with open(os.path.join(self.tmp, name + ".log"), errors="replace") as log:
-                return log.read()[-4000:]
+                text = log.read()
+                return text if whole else text[-4000:]
         except OSError:
             return ""
 
@@ -267,37 +269,54 @@ class Desktop(Session):
     MANAGER = "openbox"
 
     def _start_display(self):
-        for attempt in range(5):
-            # Another server on the machine may share the display number through the
-            # abstract socket; then this one is not what clients reach: start again.
-            if self._start_x_server():
+        given_up = []
+        for attempt in range(1, 6):
+            reason = self._start_x_server()
+            if reason is None:
+                print(f"X server: display {self.display} (attempt {attempt})", flush=True)
                 return
-            time.sleep(0.2 * (attempt + 1))
-        raise E2EError(f"no X server of our own could be started: Xvfb: {self.log('Xvfb')} "
-                       f"openbox: {self.log('openbox')}")
+            # Every attempt is told, each with its own cause: the last one alone may hide the first.
+            line = f"attempt {attempt}: display {self.display or '(none)'} given up: {reason}"
+            print(line, flush=True)
+            given_up.append(line)
+            time.sleep(0.2 * attempt)
+        raise E2EError("no X server of our own could be started:\n" + "\n".join(given_up))
 
     def _start_x_server(self):
+        """Starts Xvfb and openbox on it; None when both run, else why the attempt was given up."""
+        self.display = None
         read_end, write_end = os.pipe()
+        # -displayfd: the server takes the first display number whose sockets are free and
+        # tells it once it accepts connections. -noreset: by default the server resets when
+        # its last client leaves, and drops every connection still being set up at that
+        # moment; the check below and the polling for openbox each connect and leave, so
+        # openbox's own connection could be dropped ("Failed to open the display").
         xvfb = self._spawn(
             "Xvfb",
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
+             "-nolisten", "tcp"],
             pass_fds=(write_end,),
         )
         os.close(write_end)
-        self.display = ":" + self._read_fd_line(read_end, "Xvfb", xvfb)
+        try:
+            self.display = ":" + self._read_fd_line(read_end, "Xvfb", xvfb)
+        except E2EError as error:
+            self._discard(xvfb)
+            return str(error)
         self.env["DISPLAY"] = self.display
         # A fresh server has no window manager yet; then openbox takes it.
         if "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"):
             self._discard(xvfb)
-            return False
+            return "another server answers on this display (it has a window manager)"
         openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
         try:
             wait_until(lambda: self._wm_up(openbox), "openbox to manage the screen")
-        except E2EError:
+        except E2EError as error:
+            reason = f"{error}; Xvfb: {self.log('Xvfb')!r}; openbox: {self.log('openbox')!r}"
             self._discard(openbox)
             self._discard(xvfb)
-            return False
-        return True
+            return reason
+        return None
 
     def _wm_up(self, openbox):
         check(openbox.poll() is None, f"openbox ended: {self.log('openbox')}")
@@ -406,7 +425,20 @@ class Program:
         try:
             return self.process.wait(DEADLINE)
         except subprocess.TimeoutExpired:
-            raise E2EError(f"the program did not end; its output:\n{self.output()}") from None
+            raise E2EError(f"the program did not end ({self._still_there()}); its output:\n{self.output()}") from None
+
+    def _still_there(self):
+        """What a program that did not end still shows, and its state: a lost click or a stuck exit."""
+        try:
+            shown = ", ".join(repr(title) for title in self.windows()) or "no window"
+        except Exception as error:  # the program may no longer answer on the accessibility bus
+            shown = f"its windows unreadable: {error!r}"
+        try:
+            with open(f"/proc/{self.pids()[-1]}/stat") as stat:
+                state = stat.read().rpartition(")")[2].split()[0]
+        except OSError:
+            state = "?"
+        return f"shown: {shown}; process state {state}"
 
     def expect_exit_ok(self):
         status = self.wait_exit()
@@ -415,8 +447,8 @@ class Program:
     def running(self):
         return self.process.poll() is None
 
-    def output(self):
-        return self.desktop.log(self.name)
+    def output(self, whole=False):
+        return self.desktop.log(self.name, whole)
 
     # --- accessibility tree -------------------------------------------------------
 

@@ -70,6 +70,8 @@ private slots:
 
     void menuBarFromTheKeyboard_data();
     void menuBarFromTheKeyboard();
+    void modifiedF10LeavesTheFocus_data();
+    void modifiedF10LeavesTheFocus();
     void commandChosenFromTheKeyboard_data();
     void commandChosenFromTheKeyboard();
     void focusNeverComesBackToTheMenuBar();
@@ -113,6 +115,26 @@ void KeyboardTest::menuBarFromTheKeyboard()
     QVERIFY(DateiMenu()->isVisible());
     QCOMPARE(DateiMenu()->activeAction(), Form1->Beenden1);
     QCOMPARE(Form1->Label37->Caption(), QStringLiteral("--"));
+}
+
+void KeyboardTest::modifiedF10LeavesTheFocus_data()
+{
+    QTest::addColumn<Qt::KeyboardModifier>("modifier");
+    QTest::newRow("Ctrl+F10") << Qt::ControlModifier;
+    QTest::newRow("Shift+F10") << Qt::ShiftModifier;
+}
+
+void KeyboardTest::modifiedF10LeavesTheFocus()
+{
+    QFETCH(Qt::KeyboardModifier, modifier);
+    StartProgram();
+    QTest::keyClick(KeyReceiver(), Qt::Key_F10, modifier);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->MainMenu1->activeAction(), nullptr);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("00"));
+    Type("7"); // still typed into the field
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("7"));
 }
 
 void KeyboardTest::commandChosenFromTheKeyboard_data()
