@@ -1,7 +1,10 @@
 #include "Backtest.h"
 
+#include "GermanNumbers.h"
+
 #include <array>
 #include <charconv>
+#include <stdexcept>
 
 namespace sim {
 
@@ -10,6 +13,10 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
     BacktestOutcome outcome{StopReason::End, std::nullopt};
     std::int32_t number = 0;
     while (reader.Next(number)) {
+        if (!game.CanPlay()) {
+            throw std::runtime_error(reader.Path() + ": bei Coup " + GroupedInteger(game.Coups() + 1)
+                + " könnte der Saldo den Zahlenbereich verlassen (Saldo " + GroupedInteger(game.State().Balance) + ")");
+        }
         const TCoupResult result = game.Play(number);
         if (observer) {
             const TGameState& state = game.State();
@@ -96,6 +103,10 @@ std::vector<std::pair<std::int64_t, std::int32_t>> BalanceTrack::Points() const
 {
     auto points = points_;
     if (last_ && (points.empty() || points.back().first != last_->first)) {
+        // The last point takes the place of the newest kept one when the room is full.
+        if (points.size() >= maxPoints_) {
+            points.pop_back();
+        }
         points.push_back(*last_);
     }
     return points;

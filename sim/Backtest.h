@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "SpinReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,15 +35,31 @@ struct CoupRecord {
 };
 
 struct BacktestOutcome {
-    StopReason stop; // Target, Limit, or End when the file ran out first (or --through)
+    StopReason stop; // Target or Limit; End when the file ran out first or is played through
     std::optional<Notice> firstNotice;
+};
+
+struct BacktestSettings {
+    GameSettings game;
+    bool through = false; // play every file to its end
+};
+
+// One played file of a backtest.
+struct FileResult {
+    std::string file;
+    std::int64_t coups;
+    std::int64_t bettingCoups;
+    std::int64_t hits;
+    std::int32_t finalBalance;
+    BacktestOutcome outcome;
 };
 
 using CoupObserver = std::function<void(const CoupRecord&)>;
 
 // Plays the file's numbers from its first one. Without `through` the game stops at
 // the first notice; the rest of the file is still read, so a broken file is never
-// half accepted. Throws SpinFileError.
+// half accepted. Throws SpinFileError, or std::runtime_error before a coup that could
+// take the balance out of the 32-bit range.
 BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const CoupObserver& observer = {});
 
 // Reads a whole file only to check it. Throws SpinFileError.
@@ -52,12 +69,13 @@ void CheckFile(SpinReader& reader);
 std::string TraceHeader();
 void AppendTraceRow(std::string& out, const CoupRecord& record);
 
-// The balance over the coups for a plot, in bounded memory: when the points fill
-// the room, every second one is dropped and only every other coup is kept from then on.
+// The balance over the coups for a plot, in bounded memory: at most maxPoints points,
+// the last one added among them. When the points fill the room, every second one is
+// dropped and only every other coup is kept from then on.
 class BalanceTrack {
 public:
     explicit BalanceTrack(std::size_t maxPoints = 4096)
-        : maxPoints_(maxPoints)
+        : maxPoints_(std::max<std::size_t>(maxPoints, 2))
     {
     }
 

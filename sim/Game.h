@@ -4,9 +4,12 @@
 #pragma once
 
 #include "GameEngine.h"
+#include "StopReason.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace sim {
 
@@ -16,19 +19,27 @@ struct GameSettings {
     std::int32_t limit = 50; // MaxLoss
 };
 
-// Why a game ended: the target notice, the loss notice (target first when both are
-// reported), the coup cap of a simulation, or the end of a spin file.
-enum class StopReason : std::uint8_t { Target, Limit, Cap, End };
-inline constexpr std::size_t StopReasonCount = 4;
+// One coup moves the balance by at most the payout or the stake.
+inline constexpr std::int64_t MaxBalanceStep = std::max(Payout, StakePerCoup);
 
-constexpr StopReason NoticeOf(TCoupResult result) noexcept
+// Whether both levels, start + target and start - limit, are 32-bit numbers, as the
+// engine compares the balance with them in 32 bits.
+constexpr bool LevelsFit(const GameSettings& game) noexcept
 {
-    return result.TargetReached ? StopReason::Target : StopReason::Limit;
+    constexpr std::int64_t Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t target = std::int64_t{game.start} + game.target;
+    const std::int64_t loss = std::int64_t{game.start} - game.limit;
+    return target >= Lowest && target <= Highest && loss >= Lowest && loss <= Highest;
 }
 
-constexpr bool HasNotice(TCoupResult result) noexcept
+// The most coups after which every balance a game can reach is still a 32-bit number.
+constexpr std::int64_t SafeCoups(const GameSettings& game) noexcept
 {
-    return result.TargetReached || result.LossLimitReached;
+    constexpr std::int64_t Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t room = std::min(Highest - game.start, std::int64_t{game.start} - Lowest);
+    return room / MaxBalanceStep;
 }
 
 class Game {
@@ -54,18 +65,22 @@ public:
             const std::int64_t outcome = std::int64_t{state_.Win} - StakePerCoup;
             bettingResult_ += outcome;
             bettingResultSquares_ += outcome * outcome;
+            hits_ += state_.Win != 0 ? 1 : 0;
         }
         return result;
     }
 
     [[nodiscard]] constexpr const TGameState& State() const noexcept { return state_; }
     [[nodiscard]] constexpr std::int64_t Coups() const noexcept { return coups_; }
-    [[nodiscard]] constexpr std::int64_t BettingCoups() const noexcept { return bettingCoups_; }
-    // Betting coups that won: each pays Payout against the standing stake.
-    [[nodiscard]] constexpr std::int64_t Hits() const noexcept
+    // Whether the balance after one more coup is certain to be a 32-bit number.
+    [[nodiscard]] constexpr bool CanPlay() const noexcept
     {
-        return (bettingResult_ + std::int64_t{StakePerCoup} * bettingCoups_) / Payout;
+        return std::int64_t{state_.Balance} + MaxBalanceStep <= std::numeric_limits<std::int32_t>::max()
+            && std::int64_t{state_.Balance} - MaxBalanceStep >= std::numeric_limits<std::int32_t>::min();
     }
+    [[nodiscard]] constexpr std::int64_t BettingCoups() const noexcept { return bettingCoups_; }
+    // Betting coups that won.
+    [[nodiscard]] constexpr std::int64_t Hits() const noexcept { return hits_; }
     // Sum over the betting coups of win minus stake, and of its square.
     [[nodiscard]] constexpr std::int64_t BettingResult() const noexcept { return bettingResult_; }
     [[nodiscard]] constexpr std::int64_t BettingResultSquares() const noexcept { return bettingResultSquares_; }
@@ -81,6 +96,7 @@ private:
     TGameState state_{};
     std::int64_t coups_ = 0;
     std::int64_t bettingCoups_ = 0;
+    std::int64_t hits_ = 0;
     std::int64_t bettingResult_ = 0;
     std::int64_t bettingResultSquares_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "Report.h"
 
-#include "Text.h"
+#include "GermanNumbers.h"
+#include "Json.h"
+#include "PrintableText.h"
+#include "Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -9,23 +12,12 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<StopReason, 3> SimulateReasons{StopReason::Target, StopReason::Limit, StopReason::Cap};
-constexpr std::array<StopReason, 3> BacktestReasons{StopReason::Target, StopReason::Limit, StopReason::End};
 constexpr std::size_t LabelWidth = 30;
-
-std::size_t Characters(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char byte : text) {
-        count += (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
-    }
-    return count;
-}
 
 std::string PadRight(std::string_view text, std::size_t width)
 {
     std::string padded(text);
-    for (std::size_t n = Characters(text); n < width; ++n) {
+    for (std::size_t n = Utf8Characters(text); n < width; ++n) {
         padded.push_back(' ');
     }
     return padded;
@@ -34,7 +26,7 @@ std::string PadRight(std::string_view text, std::size_t width)
 std::string PadLeft(std::string_view text, std::size_t width)
 {
     std::string padded;
-    for (std::size_t n = Characters(text); n < width; ++n) {
+    for (std::size_t n = Utf8Characters(text); n < width; ++n) {
         padded.push_back(' ');
     }
     return padded.append(text);
@@ -62,7 +54,7 @@ std::string SettingsLine(const GameSettings& game)
         + Units(game.limit);
 }
 
-template <std::size_t N> std::string SummaryText(const Tally& tally, const std::array<StopReason, N>& reasons)
+std::string SummaryText(const Tally& tally, GameKind kind)
 {
     std::string text;
     const std::uint64_t width = GroupedInteger(static_cast<std::int64_t>(tally.Coups())).size();
@@ -77,14 +69,17 @@ template <std::size_t N> std::string SummaryText(const Tally& tally, const std::
     }
     text += Line("Treffer", hits);
     text += "\n" + Line("Spielende", "Anteil     95 %-Intervall (Wilson)");
-    for (const StopReason reason : reasons) {
+    for (const auto& [reason, key, name] : StopReasons) {
+        if (!CanEnd(kind, reason)) {
+            continue;
+        }
         std::string value = PadLeft(GermanPercent(0.0, 2), 8);
         if (tally.Games() != 0) {
             const Interval interval = WilsonInterval(tally.Stopped(reason), tally.Games());
             const double share = static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games());
             value = PadLeft(Share(share), 8) + "   " + PadLeft(Share(interval.low), 8) + " bis " + Share(interval.high);
         }
-        text += Line("  " + std::string(ReasonText(reason)), value);
+        text += Line("  " + std::string(name), value);
     }
     text += "\n";
     if (const auto mean = tally.MeanCoups()) {
@@ -94,16 +89,17 @@ template <std::size_t N> std::string SummaryText(const Tally& tally, const std::
     if (const auto balance = tally.MeanFinalBalance()) {
         text += Line("Endsaldo im Mittel", GermanDecimal(*balance, 2) + " Stücke");
     }
-    std::string cost = "keine Wettcoups";
-    if (const auto result = tally.ResultPerBettingCoup()) {
-        cost = GermanDecimal(*result, 4) + " Stücke";
+    // Win minus stake, so a loss is negative; beside it the exact expectation.
+    std::string result = "keine Wettcoups";
+    if (const auto mean = tally.ResultPerBettingCoup()) {
+        result = SignedGermanDecimal(*mean, 4) + " Stücke";
         if (const auto interval = tally.ResultPerBettingCoupInterval()) {
-            cost += " (95 %-Intervall " + GermanDecimal(interval->low, 4) + " bis " + GermanDecimal(interval->high, 4)
-                + ")";
+            result += " (95 %-Intervall " + SignedGermanDecimal(interval->low, 4) + " bis "
+                + SignedGermanDecimal(interval->high, 4) + ")";
         }
     }
-    text += Line("Kosten je Wettcoup", cost);
-    text += Line("", "exakt -7/37 = " + GermanDecimal(ExactResultPerBettingCoup, 4) + " Stücke");
+    text += Line("Ergebnis je Wettcoup", result);
+    text += Line("", "exakt -7/37 = " + SignedGermanDecimal(ExactResultPerBettingCoup, 4) + " Stücke");
     return text;
 }
 
@@ -116,7 +112,7 @@ std::string JsonInterval(std::optional<Interval> interval)
         + JsonNumber(std::optional<double>(interval->high)) + "]";
 }
 
-template <std::size_t N> std::string SummaryJson(const Tally& tally, const std::array<StopReason, N>& reasons)
+std::string SummaryJson(const Tally& tally, GameKind kind)
 {
     std::string json;
     json += "  \"games\": " + JsonNumber(tally.Games()) + ",\n";
@@ -124,24 +120,29 @@ template <std::size_t N> std::string SummaryJson(const Tally& tally, const std::
     json += "  \"betting_coups\": " + JsonNumber(tally.BettingCoups()) + ",\n";
     json += "  \"hits\": " + JsonNumber(tally.Hits()) + ",\n";
     json += "  \"hit_rate\": " + JsonNumber(tally.HitRate()) + ",\n";
-    json += "  \"stopped\": {\n";
-    for (std::size_t i = 0; i < reasons.size(); ++i) {
-        const std::uint64_t stopped = tally.Stopped(reasons[i]);
+    json += "  \"stopped\": {";
+    const char* separator = "\n";
+    for (const auto& [reason, key, name] : StopReasons) {
+        if (!CanEnd(kind, reason)) {
+            continue;
+        }
+        const std::uint64_t stopped = tally.Stopped(reason);
         std::optional<double> share;
         std::optional<Interval> interval;
         if (tally.Games() != 0) {
             share = static_cast<double>(stopped) / static_cast<double>(tally.Games());
             interval = WilsonInterval(stopped, tally.Games());
         }
-        json += "    \"" + std::string(ReasonKey(reasons[i])) + "\": {\"games\": " + JsonNumber(stopped)
-            + ", \"share\": " + JsonNumber(share) + ", \"ci95\": " + JsonInterval(interval) + "}"
-            + (i + 1 < reasons.size() ? ",\n" : "\n");
+        json += separator;
+        json += "    \"" + std::string(key) + "\": {\"games\": " + JsonNumber(stopped)
+            + ", \"share\": " + JsonNumber(share) + ", \"ci95\": " + JsonInterval(interval) + "}";
+        separator = ",\n";
     }
-    json += "  },\n";
+    json += "\n  },\n";
     json += "  \"coups_per_game\": {\"mean\": " + JsonNumber(tally.MeanCoups())
         + ", \"median\": " + JsonNumber(tally.MedianCoups()) + "},\n";
     json += "  \"mean_final_balance\": " + JsonNumber(tally.MeanFinalBalance()) + ",\n";
-    json += "  \"cost_per_betting_coup\": {\"mean\": " + JsonNumber(tally.ResultPerBettingCoup())
+    json += "  \"result_per_betting_coup\": {\"mean\": " + JsonNumber(tally.ResultPerBettingCoup())
         + ", \"ci95\": " + JsonInterval(tally.ResultPerBettingCoupInterval())
         + ", \"exact\": " + JsonNumber(std::optional<double>(ExactResultPerBettingCoup)) + "}\n";
     return json;
@@ -159,37 +160,18 @@ std::string NoticeText(const Notice& notice)
         + Units(notice.balance);
 }
 
+// Files played through, by their first notice: target, limit, none.
+std::array<std::uint64_t, 3> FirstNotices(const std::vector<FileResult>& files)
+{
+    std::array<std::uint64_t, 3> counts{};
+    for (const FileResult& file : files) {
+        const auto& notice = file.outcome.firstNotice;
+        ++counts[!notice ? 2 : notice->reason == StopReason::Target ? 0 : 1];
+    }
+    return counts;
+}
+
 } // namespace
-
-std::string_view ReasonKey(StopReason reason)
-{
-    switch (reason) {
-    case StopReason::Target:
-        return "target";
-    case StopReason::Limit:
-        return "limit";
-    case StopReason::Cap:
-        return "cap";
-    case StopReason::End:
-        break;
-    }
-    return "end";
-}
-
-std::string_view ReasonText(StopReason reason)
-{
-    switch (reason) {
-    case StopReason::Target:
-        return "Gewinnziel erreicht";
-    case StopReason::Limit:
-        return "Verlustgrenze erreicht";
-    case StopReason::Cap:
-        return "Coup-Grenze erreicht";
-    case StopReason::End:
-        break;
-    }
-    return "Dateiende ohne Mitteilung";
-}
 
 std::string SimulateText(const SimulateOptions& options, const Tally& tally)
 {
@@ -198,7 +180,7 @@ std::string SimulateText(const SimulateOptions& options, const Tally& tally)
     text += SettingsLine(options.game) + ",\n";
     text += "höchstens " + GroupedInteger(options.maxCoups) + " Coups je Spiel, Startwert "
         + std::to_string(options.seed) + " (xoshiro256**, Zahlen 0 bis 36 ohne Verzerrung)\n\n";
-    return text + SummaryText(tally, SimulateReasons);
+    return text + SummaryText(tally, GameKind::Simulated);
 }
 
 std::string SimulateJson(const SimulateOptions& options, const Tally& tally)
@@ -209,7 +191,7 @@ std::string SimulateJson(const SimulateOptions& options, const Tally& tally)
         + ", \"seed\": " + JsonNumber(options.seed) + "},\n";
     json += "  \"generator\": \"xoshiro256** seeded by SplitMix64 from (seed, game index), 0..36 by Lemire's "
             "unbiased bounded method\",\n";
-    return json + SummaryJson(tally, SimulateReasons) + "}\n";
+    return json + SummaryJson(tally, GameKind::Simulated) + "}\n";
 }
 
 std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally)
@@ -232,7 +214,18 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
                 + "\n";
         }
     }
-    return text + "\n" + SummaryText(tally, BacktestReasons);
+    text += "\n" + SummaryText(tally, GameKind::File);
+    if (settings.through) {
+        // Every file ends at its end; the notices are counted apart from that.
+        const auto counts = FirstNotices(files);
+        text += "\n" + Line("Erste Mitteilung", "Dateien");
+        text += Line(
+            "  " + std::string(ReasonText(StopReason::Target)), GroupedInteger(static_cast<std::int64_t>(counts[0])));
+        text += Line(
+            "  " + std::string(ReasonText(StopReason::Limit)), GroupedInteger(static_cast<std::int64_t>(counts[1])));
+        text += Line("  keine", GroupedInteger(static_cast<std::int64_t>(counts[2])));
+    }
+    return text;
 }
 
 std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally)
@@ -257,7 +250,12 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
         json += "}";
     }
     json += "\n  ],\n";
-    return json + SummaryJson(tally, BacktestReasons) + "}\n";
+    if (settings.through) {
+        const auto counts = FirstNotices(files);
+        json += "  \"first_notices\": {\"target\": " + JsonNumber(counts[0]) + ", \"limit\": " + JsonNumber(counts[1])
+            + ", \"none\": " + JsonNumber(counts[2]) + "},\n";
+    }
+    return json + SummaryJson(tally, GameKind::File) + "}\n";
 }
 
 } // namespace sim

@@ -58,7 +58,12 @@ Tally Simulate(const SimulateOptions& options, std::atomic<std::uint64_t>* games
     const auto threadCount
         = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, std::max<std::uint64_t>(blocks, 1)));
     std::atomic<std::uint64_t> nextBlock{0};
-    std::vector<Tally> tallies(threadCount, Tally(options.game.start));
+    // One tally per thread, each a few hundred bytes until its games fill it.
+    std::vector<Tally> tallies;
+    tallies.reserve(threadCount);
+    for (unsigned i = 0; i < threadCount; ++i) {
+        tallies.emplace_back(options.game.start);
+    }
     std::vector<std::thread> workers;
     workers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {

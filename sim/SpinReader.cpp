@@ -1,6 +1,7 @@
 #include "SpinReader.h"
 
-#include "Text.h"
+#include "PrintableText.h"
+#include "Utf8.h"
 
 #include <array>
 #include <cerrno>
@@ -187,7 +188,7 @@ bool SpinReader::Next(std::int32_t& number)
             continue;
         }
         // Columns count characters: every byte but a UTF-8 continuation byte.
-        if ((byte & 0xC0U) != 0x80U) {
+        if (!IsContinuationByte(byte)) {
             ++column_;
         }
         const ByteClass byteClass = ByteClasses[byte];

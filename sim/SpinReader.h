@@ -6,6 +6,8 @@
 // names the line and the column (in characters) where it starts.
 #pragma once
 
+#include "FileCloser.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +57,6 @@ public:
     void CountBytesIn(std::atomic<std::uint64_t>* counter) noexcept { byteCounter_ = counter; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-    };
-
     bool Refill();
     bool NextInBuffer(std::int32_t& number);
     [[noreturn]] void Fail(std::int64_t line, std::int64_t column, const std::string& text) const;

@@ -1,20 +1,50 @@
 #include "Statistics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sim {
 
 Histogram::Histogram(std::int64_t centre, std::int64_t halfWidth)
     : low_(centre - halfWidth)
-    , dense_(static_cast<std::size_t>(2 * halfWidth + 1))
+    , width_(2 * halfWidth + 1)
+    , pages_((static_cast<std::size_t>(width_) + PageSize - 1) / PageSize)
 {
+}
+
+Histogram::Histogram(const Histogram& other)
+    : low_(other.low_)
+    , width_(other.width_)
+    , pages_(other.pages_.size())
+    , sparse_(other.sparse_)
+    , total_(other.total_)
+{
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (other.pages_[i]) {
+            pages_[i] = std::make_unique<Page>(*other.pages_[i]);
+        }
+    }
+}
+
+Histogram& Histogram::operator=(const Histogram& other)
+{
+    if (this != &other) {
+        Histogram copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
 }
 
 void Histogram::Add(std::int64_t value, std::uint64_t count)
 {
     const std::int64_t offset = value - low_;
-    if (offset >= 0 && offset < static_cast<std::int64_t>(dense_.size())) {
-        dense_[static_cast<std::size_t>(offset)] += count;
+    if (offset >= 0 && offset < width_) {
+        auto& page = pages_[static_cast<std::size_t>(offset) / PageSize];
+        if (!page) {
+            page = std::make_unique<Page>();
+        }
+        (*page)[static_cast<std::size_t>(offset) % PageSize] += count;
     } else {
         sparse_[value] += count;
     }
@@ -32,13 +62,17 @@ std::vector<std::pair<std::int64_t, std::uint64_t>> Histogram::Values() const
 {
     std::vector<std::pair<std::int64_t, std::uint64_t>> values;
     auto sparse = sparse_.begin();
-    for (std::size_t i = 0; i < dense_.size(); ++i) {
-        const std::int64_t value = low_ + static_cast<std::int64_t>(i);
-        for (; sparse != sparse_.end() && sparse->first < value; ++sparse) {
-            values.emplace_back(*sparse);
+    for (; sparse != sparse_.end() && sparse->first < low_; ++sparse) {
+        values.emplace_back(*sparse);
+    }
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (!pages_[i]) {
+            continue;
         }
-        if (dense_[i] != 0) {
-            values.emplace_back(value, dense_[i]);
+        for (std::size_t j = 0; j < PageSize; ++j) {
+            if ((*pages_[i])[j] != 0) {
+                values.emplace_back(low_ + static_cast<std::int64_t>(i * PageSize + j), (*pages_[i])[j]);
+            }
         }
     }
     values.insert(values.end(), sparse, sparse_.end());
@@ -75,7 +109,8 @@ Interval WilsonInterval(std::uint64_t count, std::uint64_t total)
     const double denominator = 1.0 + z2 / n;
     const double centre = (p + z2 / (2.0 * n)) / denominator;
     const double half = Z95 / denominator * std::sqrt(p * (1.0 - p) / n + z2 / (4.0 * n * n));
-    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At the ends the bound is 0 or 1 exactly; the formula leaves a rounding residue.
+    return {count == 0 ? 0.0 : std::max(0.0, centre - half), count == total ? 1.0 : std::min(1.0, centre + half)};
 }
 
 namespace {
@@ -93,12 +128,17 @@ template <class Sum> std::optional<double> Mean(Sum sum, std::uint64_t count)
     return static_cast<double>(sum) / static_cast<double>(count);
 }
 
+template <std::size_t... Index>
+std::array<Histogram, sizeof...(Index)> BalanceHistograms(std::int32_t start, std::index_sequence<Index...>)
+{
+    return {((void)Index, Histogram(start, BalanceWindow))...};
+}
+
 } // namespace
 
 Tally::Tally(std::int32_t startBalance)
     : coupsPerGame_(CoupWindow, CoupWindow)
-    , finalBalances_{Histogram(startBalance, BalanceWindow), Histogram(startBalance, BalanceWindow),
-          Histogram(startBalance, BalanceWindow), Histogram(startBalance, BalanceWindow)}
+    , finalBalances_(BalanceHistograms(startBalance, std::make_index_sequence<StopReasonCount>{}))
 {
 }
 
@@ -111,9 +151,9 @@ void Tally::Add(const Game& game, StopReason reason)
     bettingResult_ += game.BettingResult();
     bettingResultSquares_ += game.BettingResultSquares();
     finalBalanceSum_ += game.State().Balance;
-    ++stopped_[static_cast<std::size_t>(reason)];
+    ++stopped_[IndexOf(reason)];
     coupsPerGame_.Add(game.Coups());
-    finalBalances_[static_cast<std::size_t>(reason)].Add(game.State().Balance);
+    finalBalances_[IndexOf(reason)].Add(game.State().Balance);
 }
 
 void Tally::Merge(const Tally& other)

@@ -3,20 +3,29 @@
 #pragma once
 
 #include "Game.h"
+#include "StopReason.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace sim {
 
-// How often each value occurred: a dense window around an expected centre, and a
-// map for values outside it, so memory stays small whatever the values are.
+// How often each value occurred: counters for a window around an expected centre,
+// allocated a page at a time as values arrive, and a map for values outside it, so
+// memory follows the values seen (a few pages for a typical run, a few hundred bytes
+// when empty) whatever the values are.
 class Histogram {
 public:
     Histogram(std::int64_t centre, std::int64_t halfWidth);
+    Histogram(const Histogram& other);
+    Histogram& operator=(const Histogram& other);
+    Histogram(Histogram&&) noexcept = default;
+    Histogram& operator=(Histogram&&) noexcept = default;
+    ~Histogram() = default;
 
     void Add(std::int64_t value, std::uint64_t count = 1);
     void Merge(const Histogram& other);
@@ -28,8 +37,12 @@ public:
     [[nodiscard]] std::optional<double> Median() const;
 
 private:
+    static constexpr std::size_t PageSize = 256;
+    using Page = std::array<std::uint64_t, PageSize>;
+
     std::int64_t low_;
-    std::vector<std::uint64_t> dense_;
+    std::int64_t width_;
+    std::vector<std::unique_ptr<Page>> pages_;
     std::map<std::int64_t, std::uint64_t> sparse_;
     std::uint64_t total_ = 0;
 };
@@ -39,7 +52,8 @@ struct Interval {
     double high;
 };
 
-// 95 % Wilson score interval of a share of `count` in `total` (total > 0).
+// 95 % Wilson score interval of a share of `count` in `total` (total > 0); exactly 0
+// at the low end for a count of 0, exactly 1 at the high end for a count of total.
 Interval WilsonInterval(std::uint64_t count, std::uint64_t total);
 
 inline constexpr double Z95 = 1.959963984540054;
@@ -58,10 +72,7 @@ public:
     [[nodiscard]] std::uint64_t Coups() const noexcept { return coups_; }
     [[nodiscard]] std::uint64_t BettingCoups() const noexcept { return bettingCoups_; }
     [[nodiscard]] std::uint64_t Hits() const noexcept { return hits_; }
-    [[nodiscard]] std::uint64_t Stopped(StopReason reason) const noexcept
-    {
-        return stopped_[static_cast<std::size_t>(reason)];
-    }
+    [[nodiscard]] std::uint64_t Stopped(StopReason reason) const noexcept { return stopped_[IndexOf(reason)]; }
     [[nodiscard]] std::optional<double> HitRate() const;
     [[nodiscard]] std::optional<double> MeanCoups() const;
     [[nodiscard]] std::optional<double> MedianCoups() const { return coupsPerGame_.Median(); }
@@ -71,10 +82,7 @@ public:
     [[nodiscard]] std::optional<double> ResultPerBettingCoup() const;
     [[nodiscard]] std::optional<Interval> ResultPerBettingCoupInterval() const;
     // Final balances of the games counted under one reason.
-    [[nodiscard]] const Histogram& FinalBalances(StopReason reason) const
-    {
-        return finalBalances_[static_cast<std::size_t>(reason)];
-    }
+    [[nodiscard]] const Histogram& FinalBalances(StopReason reason) const { return finalBalances_[IndexOf(reason)]; }
 
 private:
     std::uint64_t games_ = 0;

@@ -46,7 +46,8 @@ Integer ParseNumber(const std::string& option, const std::string& text, Integer 
     Integer value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (!text.empty() && text.front() == '+') {
+    // One optional "+" before the digits; from_chars takes a "-" itself.
+    if (!text.empty() && text.front() == '+' && text.size() > 1 && text[1] != '-') {
         ++first;
     }
     const auto [end, error] = std::from_chars(first, last, value);
@@ -72,9 +73,25 @@ bool EndsWith(std::string_view text, std::string_view suffix)
         [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
 }
 
+// Refuses settings under which the engine's 32-bit balance or levels would wrap.
+void CheckRange(const Arguments& arguments)
+{
+    const bool simulate = arguments.command == Command::Simulate;
+    const sim::GameSettings& game = simulate ? arguments.simulate.game : arguments.backtest.game;
+    if (!sim::LevelsFit(game)) {
+        throw UsageError("Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von "
+            + std::to_string(std::numeric_limits<std::int32_t>::min()) + " bis "
+            + std::to_string(std::numeric_limits<std::int32_t>::max()));
+    }
+    if (simulate && arguments.simulate.maxCoups > sim::SafeCoups(game)) {
+        throw UsageError("mit Anfangssaldo " + std::to_string(game.start) + " bleibt der Saldo nur bis "
+            + std::to_string(sim::SafeCoups(game)) + " Coups je Spiel im Zahlenbereich (--max-coups)");
+    }
+}
+
 } // namespace
 
-Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads)
+Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads, bool plots)
 {
     Arguments arguments;
     arguments.simulate.threads = std::clamp(defaultThreads, 1U, MaxThreads);
@@ -142,6 +159,9 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
             arguments.json = true;
         } else if (word == "--plot") {
             std::string path = input.Value(word, inlineValue);
+            if (!plots) {
+                throw UsageError("Option --plot: dieser Build zeichnet keine Diagramme");
+            }
             if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
                 throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
             }
@@ -178,6 +198,7 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
     if (!simulate && arguments.files.empty()) {
         throw UsageError("backtest braucht mindestens eine Datei");
     }
+    CheckRange(arguments);
     return arguments;
 }
 
@@ -203,7 +224,8 @@ std::string UsageText()
            "\n"
            "Spieldateien: Zahlen 0 bis 36, getrennt durch Leerraum, Kommas oder Semikolons; # leitet\n"
            "einen Kommentar bis zum Zeilenende ein.\n"
-           "Exit-Status: 0 erfolgreich, 1 Fehler in oder beim Lesen/Schreiben einer Datei, 2 falscher Aufruf.\n";
+           "Exit-Status: 0 erfolgreich; 1 Fehler im Inhalt einer Spieldatei, beim Lesen oder Schreiben;\n"
+           "2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt.\n";
 }
 
 } // namespace simcli

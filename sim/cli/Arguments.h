@@ -1,7 +1,7 @@
 // The command line of kolvarin-sim.
 #pragma once
 
-#include "Report.h"
+#include "Backtest.h"
 #include "Simulate.h"
 
 #include <optional>
@@ -29,8 +29,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `defaultThreads` is the thread count when --threads is not given.
-Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads);
+// `defaultThreads` is the thread count when --threads is not given; `plots` says
+// whether this build draws charts (without, --plot is a usage error).
+Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads, bool plots = true);
 
 // The help text printed by --help.
 std::string UsageText();

@@ -2,6 +2,7 @@
 // spins or played back from spin files, with the program's own engine.
 #include "Arguments.h"
 #include "Backtest.h"
+#include "OutputFile.h"
 #include "Plot.h"
 #include "Progress.h"
 #include "Report.h"
@@ -12,53 +13,41 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int ExitFailure = 1; // a spin file's content, reading or writing a file
-constexpr int ExitUsage = 2; // the command line, or a file that is missing
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept
-    {
-        if (file != stdout) {
-            std::fclose(file);
-        }
-    }
-};
-
-// Failures that end the run with status 1 and one line on standard error.
-class RunError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int ExitUsage = 2; // the command line, or a file that cannot be opened or created
 
 void Write(std::FILE* stream, const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
-        throw RunError("Schreibfehler");
+        throw std::runtime_error("Schreibfehler");
     }
 }
 
-// The CSV trace, written in blocks.
-class TraceFile {
+void Complain(const std::string& message)
+{
+    std::fprintf(stderr, "kolvarin-sim: %s\n", message.c_str());
+}
+
+// The CSV trace, written in blocks to a stream: the temporary file of the trace, or
+// standard output.
+class TraceWriter {
 public:
-    explicit TraceFile(const std::string& path)
-        : path_(path)
+    TraceWriter(std::FILE* stream, std::string name)
+        : stream_(stream)
+        , name_(std::move(name))
+        , buffer_(sim::TraceHeader())
     {
-        if (path == "-") {
-            file_.reset(stdout);
-        } else {
-            file_.reset(std::fopen(path.c_str(), "wb"));
-            if (!file_) {
-                throw RunError(path + ": lässt sich nicht zum Schreiben öffnen");
-            }
-        }
-        buffer_ = sim::TraceHeader();
     }
 
     void Add(const sim::CoupRecord& record)
@@ -69,64 +58,100 @@ public:
         }
     }
 
-    void Finish()
+    void Flush()
     {
-        Flush();
-        if (std::fflush(file_.get()) != 0 || std::ferror(file_.get()) != 0) {
-            throw RunError(path_ + ": Schreibfehler");
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
+            throw std::runtime_error(name_ + ": Schreibfehler");
         }
+        buffer_.clear();
     }
 
 private:
     static constexpr std::size_t BlockSize = std::size_t{1} << 16U;
 
-    void Flush()
+    std::FILE* stream_;
+    std::string name_;
+    std::string buffer_;
+};
+
+// Finishes an output after the run: the first failure is kept, so that the report is
+// printed all the same and the failure follows it as one line.
+class Outputs {
+public:
+    void Finish(simcli::OutputFile& file, const std::function<void()>& write)
     {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size()) {
-            throw RunError(path_ + ": Schreibfehler");
+        try {
+            write();
+            file.Commit();
+        } catch (const std::exception& error) {
+            if (!failure_) {
+                failure_ = error.what();
+            }
         }
-        buffer_.clear();
     }
 
-    std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    std::string buffer_;
+    // Status 1 after one line for a failed output, else `status`.
+    [[nodiscard]] int Status(int status) const
+    {
+        if (failure_) {
+            Complain(*failure_);
+            return ExitFailure;
+        }
+        return status;
+    }
+
+private:
+    std::optional<std::string> failure_;
 };
 
 int RunSimulate(const simcli::Arguments& arguments)
 {
+    // Every output is created before the run, so a wrong path costs no time.
+    std::unique_ptr<simcli::OutputFile> plot;
+    if (arguments.plot) {
+        plot = std::make_unique<simcli::OutputFile>(*arguments.plot, std::vector<std::string>{});
+    }
     std::atomic<std::uint64_t> gamesDone{0};
     sim::Tally tally(arguments.simulate.game.start);
     {
         const simcli::ProgressBar progress(gamesDone, arguments.simulate.games);
         tally = sim::Simulate(arguments.simulate, &gamesDone);
     }
-    if (arguments.plot) {
-        simcli::PlotSimulation(*arguments.plot, arguments.simulate, tally);
+    Outputs outputs;
+    if (plot) {
+        outputs.Finish(*plot, [&] { simcli::PlotSimulation(plot->TemporaryPath(), arguments.simulate, tally); });
     }
     Write(stdout,
         arguments.json ? sim::SimulateJson(arguments.simulate, tally) : sim::SimulateText(arguments.simulate, tally));
-    return 0;
+    return outputs.Status(0);
 }
 
 int RunBacktest(const simcli::Arguments& arguments)
 {
-    // Every file must open before anything is played (a missing file is a usage error).
+    // Every file must open before anything is played (a file that cannot be opened
+    // is a usage error), and every output must be creatable and name no input.
     std::uint64_t totalBytes = 0;
     for (const std::string& path : arguments.files) {
         totalBytes += sim::SpinReader(path).Size();
     }
-    // A trace is written while the games are played, so the files are checked first:
-    // a broken file then leaves no trace behind.
-    if (arguments.trace) {
-        for (const std::string& path : arguments.files) {
-            sim::SpinReader reader(path);
-            sim::CheckFile(reader);
-        }
+    std::unique_ptr<simcli::OutputFile> traceFile;
+    std::unique_ptr<simcli::OutputFile> plot;
+    if (arguments.trace && *arguments.trace != "-") {
+        traceFile = std::make_unique<simcli::OutputFile>(*arguments.trace, arguments.files);
     }
-    std::unique_ptr<TraceFile> trace;
-    if (arguments.trace) {
-        trace = std::make_unique<TraceFile>(*arguments.trace);
+    if (arguments.plot) {
+        if (traceFile && simcli::SameTarget(*arguments.plot, *arguments.trace)) {
+            throw simcli::OutputRefused(*arguments.plot + ": Spur und Diagramm brauchen verschiedene Dateien");
+        }
+        plot = std::make_unique<simcli::OutputFile>(*arguments.plot, arguments.files);
+    }
+    // One pass over the files: a trace file is renamed into place only when every
+    // file was read without error; on standard output the rows stream out.
+    std::unique_ptr<TraceWriter> trace;
+    if (traceFile) {
+        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path());
+    } else if (arguments.trace) {
+        trace = std::make_unique<TraceWriter>(stdout, "Standardausgabe");
     }
 
     const sim::BacktestSettings& settings = arguments.backtest;
@@ -143,40 +168,38 @@ int RunBacktest(const simcli::Arguments& arguments)
             sim::BalanceTrack track;
             track.Add(0, game.State().Balance);
             sim::CoupObserver observer;
-            if (trace || arguments.plot) {
-                observer = [&trace, &track, plot = arguments.plot.has_value()](const sim::CoupRecord& record) {
+            if (trace || plot) {
+                observer = [&trace, &track, drawn = plot != nullptr](const sim::CoupRecord& record) {
                     if (trace) {
                         trace->Add(record);
                     }
-                    if (plot) {
+                    if (drawn) {
                         track.Add(record.coup, record.balance);
                     }
                 };
             }
             const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, settings.through, observer);
-            tally.Add(game, outcome.firstNotice ? outcome.firstNotice->reason : sim::StopReason::End);
+            tally.Add(game, outcome.stop);
             results.push_back({path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome});
-            if (arguments.plot) {
+            if (plot) {
                 lines.push_back({path, track.Points(), outcome.firstNotice});
             }
         }
     }
-    if (trace) {
-        trace->Finish();
+    Outputs outputs;
+    if (traceFile) {
+        outputs.Finish(*traceFile, [&] { trace->Flush(); });
+    } else if (trace) {
+        trace->Flush();
     }
-    if (arguments.plot) {
-        simcli::PlotBacktest(*arguments.plot, settings.game, lines);
+    if (plot) {
+        outputs.Finish(*plot, [&] { simcli::PlotBacktest(plot->TemporaryPath(), settings.game, lines); });
     }
     // With the trace on standard output, the report goes to standard error.
     std::FILE* reportStream = arguments.trace == "-" ? stderr : stdout;
     Write(reportStream,
         arguments.json ? sim::BacktestJson(settings, results, tally) : sim::BacktestText(settings, results, tally));
-    return 0;
-}
-
-void Complain(const std::string& message)
-{
-    std::fprintf(stderr, "kolvarin-sim: %s\n", message.c_str());
+    return outputs.Status(0);
 }
 
 } // namespace
@@ -186,7 +209,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     simcli::Arguments arguments;
     try {
-        arguments = simcli::ParseArguments(words, std::max(1U, std::thread::hardware_concurrency()));
+        arguments = simcli::ParseArguments(
+            words, std::max(1U, std::thread::hardware_concurrency()), simcli::PlotsAvailable());
     } catch (const simcli::UsageError& error) {
         Complain(std::string(error.what()) + " (Hilfe: kolvarin-sim --help)");
         return ExitUsage;
@@ -210,6 +234,9 @@ int main(int argc, char** argv)
         }
         return status;
     } catch (const sim::SpinFileOpenError& error) {
+        Complain(error.what());
+        return ExitUsage;
+    } catch (const simcli::OutputRefused& error) {
         Complain(error.what());
         return ExitUsage;
     } catch (const std::bad_alloc&) {

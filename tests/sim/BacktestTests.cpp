@@ -1,7 +1,6 @@
 // A spin file played as a game: the trace of the engine's worked example, the stop
 // at the first notice, and the bounded balance track for plots.
 #include "Backtest.h"
-#include "Report.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +85,38 @@ TEST(Backtest, TargetComesBeforeLimit)
     EXPECT_EQ(game.Coups(), 1);
 }
 
+// The points kept for each length of the track, the last point added included.
+TEST(Backtest, BalanceTrackKeepsNoMorePointsThanItsMaximum)
+{
+    using Coups = std::vector<std::int64_t>;
+    const std::vector<std::pair<std::int64_t, Coups>> cases{
+        {0, {0}},
+        {3, {0, 1, 2, 3}},
+        {4, {0, 2, 4}},
+        {5, {0, 2, 4, 5}},
+        {7, {0, 2, 4, 7}},
+        {12, {0, 4, 8, 12}},
+    };
+    for (const auto& [lastCoup, expected] : cases) {
+        sim::BalanceTrack track(4);
+        for (std::int64_t coup = 0; coup <= lastCoup; ++coup) {
+            track.Add(coup, static_cast<std::int32_t>(coup));
+        }
+        Coups kept;
+        for (const auto& point : track.Points()) {
+            kept.push_back(point.first);
+        }
+        EXPECT_EQ(kept, expected) << "coups 0 to " << lastCoup;
+    }
+    for (std::int64_t lastCoup = 0; lastCoup < 200; ++lastCoup) {
+        sim::BalanceTrack track(4);
+        for (std::int64_t coup = 0; coup <= lastCoup; ++coup) {
+            track.Add(coup, 0);
+        }
+        EXPECT_LE(track.Points().size(), 4U) << "coups 0 to " << lastCoup;
+    }
+}
+
 TEST(Backtest, BalanceTrackStaysBoundedAndKeepsEnds)
 {
     sim::BalanceTrack track(100);
@@ -93,7 +124,7 @@ TEST(Backtest, BalanceTrackStaysBoundedAndKeepsEnds)
         track.Add(coup, static_cast<std::int32_t>(coup % 1000));
     }
     const auto points = track.Points();
-    EXPECT_LE(points.size(), 101U);
+    EXPECT_LE(points.size(), 100U);
     EXPECT_GE(points.size(), 50U);
     EXPECT_EQ(points.front().first, 0);
     EXPECT_EQ(points.back().first, 100000);

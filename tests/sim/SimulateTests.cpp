@@ -47,24 +47,46 @@ TEST(SpinGenerator, NumbersDependOnlyOnSeedAndGameIndex)
     EXPECT_NE(first(1, 5), first(2, 5));
 }
 
-// The output is the same for any thread count, including more threads than blocks.
+// The output is the same for any thread count, including more threads than blocks:
+// with fewer games than threads every game is a block of its own.
 TEST(Simulate, SameReportForAnyThreadCount)
 {
-    sim::SimulateOptions options;
-    options.games = 20000;
-    options.maxCoups = 60;
-    options.seed = 42;
-    options.threads = 1;
-    const sim::Tally single = sim::Simulate(options);
-    const std::string expected = sim::SimulateJson(options, single);
-    EXPECT_EQ(single.Games(), 20000U);
-    EXPECT_GT(single.Stopped(sim::StopReason::Cap), 0U);
-    for (const unsigned threads : {2U, 3U, 64U}) {
-        options.threads = threads;
-        EXPECT_EQ(sim::SimulateJson(options, sim::Simulate(options)), expected) << threads << " threads";
+    for (const std::uint64_t games : {20000U, 40U, 3U}) {
+        sim::SimulateOptions options;
+        options.games = games;
+        options.maxCoups = 60;
+        options.seed = 42;
+        options.threads = 1;
+        const sim::Tally single = sim::Simulate(options);
+        const std::string expected = sim::SimulateJson(options, single);
+        EXPECT_EQ(single.Games(), games);
+        for (const unsigned threads : {2U, 3U, 64U}) {
+            options.threads = threads;
+            EXPECT_EQ(sim::SimulateJson(options, sim::Simulate(options)), expected)
+                << games << " games, " << threads << " threads";
+        }
+        if (games == 20000U) {
+            EXPECT_GT(single.Stopped(sim::StopReason::Cap), 0U);
+            options.seed = 43;
+            EXPECT_NE(sim::SimulateJson(options, sim::Simulate(options)), expected);
+        }
     }
-    options.seed = 43;
-    EXPECT_NE(sim::SimulateJson(options, sim::Simulate(options)), expected);
+}
+
+// With levels no game can reach, every game is stopped by the cap after exactly M coups.
+TEST(Simulate, CapStopsEveryGameAfterExactlyMaxCoups)
+{
+    for (const std::int32_t maxCoups : {1, 2, 50, 1000}) {
+        sim::SimulateOptions options;
+        options.game = {0, 1000000, 1000000};
+        options.games = 7;
+        options.maxCoups = maxCoups;
+        options.threads = 2;
+        const sim::Tally tally = sim::Simulate(options);
+        EXPECT_EQ(tally.Stopped(sim::StopReason::Cap), 7U) << maxCoups;
+        EXPECT_EQ(tally.Coups(), 7U * static_cast<std::uint64_t>(maxCoups)) << maxCoups;
+        EXPECT_EQ(*tally.MedianCoups(), maxCoups);
+    }
 }
 
 TEST(Simulate, StopsAtTheFirstNoticeTargetFirst)

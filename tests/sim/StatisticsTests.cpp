@@ -1,6 +1,7 @@
 // The figures of a report: Wilson intervals, medians, German numbers, JSON text.
+#include "GermanNumbers.h"
+#include "Json.h"
 #include "Statistics.h"
-#include "Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ TEST(Statistics, WilsonIntervalMatchesKnownValues)
         const sim::Interval interval = sim::WilsonInterval(c.count, c.total);
         EXPECT_NEAR(interval.low, c.low, 1e-6) << c.count << "/" << c.total;
         EXPECT_NEAR(interval.high, c.high, 1e-6) << c.count << "/" << c.total;
+    }
+    // At the ends the bounds are exact, so that a report prints them as 0 and 1.
+    for (const std::uint64_t total : {1U, 3U, 2000U, 100000U}) {
+        EXPECT_EQ(sim::WilsonInterval(0, total).low, 0.0) << total;
+        EXPECT_EQ(sim::WilsonInterval(total, total).high, 1.0) << total;
     }
 }
 
@@ -58,6 +64,9 @@ TEST(Text, GermanNumbers)
     EXPECT_EQ(sim::GermanDecimal(-0.00001, 2), "0,00");
     EXPECT_EQ(sim::GermanDecimal(27.0, 0), "27");
     EXPECT_EQ(sim::GermanPercent(0.42131, 2), "42,13 %");
+    EXPECT_EQ(sim::SignedGermanDecimal(17.0, 4), "+17,0000");
+    EXPECT_EQ(sim::SignedGermanDecimal(-7.0 / 37.0, 4), "-0,1892");
+    EXPECT_EQ(sim::SignedGermanDecimal(0.00001, 2), "0,00");
 }
 
 TEST(Text, JsonStringsAndNumbers)

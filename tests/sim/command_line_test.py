@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """kolvarin-sim from outside: exit statuses, usage errors, the JSON report, the
-trace on standard output, file errors with line and column, and that nothing is
-written but the files named."""
+trace on standard output, file errors with line and column, output files that never
+destroy an input or leave a partial file, and that nothing is written but the files
+named."""
 import csv
 import io
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -14,10 +16,26 @@ import unittest
 PROGRAM = sys.argv[1]
 DATA = sys.argv[2]
 EXAMPLE = os.path.join(DATA, "example.txt")
+SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
 
 
-def run(*arguments, cwd=None):
-    return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=120)
+def run(*arguments, cwd=None, **options):
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=120, **options)
+
+
+def example_bytes():
+    with open(EXAMPLE, "rb") as file:
+        return file.read()
+
+
+def peak_memory_kib(*arguments):
+    """The peak resident memory of one run, measured in a process of its own."""
+    probe = ("import resource, subprocess, sys\n"
+             "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
+             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+    result = subprocess.run([sys.executable, "-c", probe, PROGRAM, *arguments], capture_output=True, check=True,
+                            timeout=120)
+    return int(result.stdout)
 
 
 class CommandLine(unittest.TestCase):
@@ -42,6 +60,14 @@ class CommandLine(unittest.TestCase):
             ["simulate", "--threads", "0"],
             ["simulate", "--start", "abc"],
             ["simulate", "--start", "2147483648"],
+            ["simulate", "--start", "+-5"],
+            ["simulate", "--games", "12x"],
+            # Levels or reachable balances outside the engine's 32-bit range.
+            ["simulate", "--start", "2147483647", "--target", "1"],
+            ["simulate", "--start", "-2147483648", "--limit", "1"],
+            ["simulate", "--start", "2147483000", "--target", "0", "--max-coups", "1000"],
+            ["simulate", "--max-coups", "2147483647"],
+            ["backtest", EXAMPLE, "--start", "2147483647", "--target", "1"],
             ["simulate", "--plot", "bild.jpg"],
             ["simulate", "--through"],
             ["simulate", "datei.txt"],
@@ -50,6 +76,8 @@ class CommandLine(unittest.TestCase):
             ["backtest", EXAMPLE, "--json=ja"],
             ["backtest", os.path.join(self.folder.name, "fehlt.txt")],
             ["backtest", self.folder.name],
+            ["simulate", "--plot", os.path.join(self.folder.name, "fehlt", "bild.png")],
+            ["backtest", EXAMPLE, "--trace", os.path.join(self.folder.name, "fehlt", "spur.csv")],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
@@ -66,6 +94,17 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertIn("kolvarin-sim simulate", result.stdout.decode())
 
+    def test_exit_status_of_a_file_that_cannot_be_opened_is_documented_alike(self):
+        result = run("backtest", os.path.join(self.folder.name, "fehlt.txt"))
+        self.assertEqual(result.returncode, 2)
+        help_text = " ".join(run("--help").stdout.decode().split())
+        self.assertIn("2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt", help_text)
+        for document in (os.path.join(SOURCE, "packaging", "kolvarin-sim.1"), os.path.join(SOURCE, "README.md")):
+            with open(document, encoding="utf-8") as file:
+                text = " ".join(file.read().split())
+            with self.subTest(document=document):
+                self.assertIn("2 for a wrong command line or a file that cannot be opened or created", text)
+
     def test_simulate_json_is_one_object_with_plain_numbers(self):
         result = run("simulate", "--games", "3000", "--json", "--threads", "2", cwd=self.folder.name)
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -74,15 +113,20 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(report["settings"], {"games": 3000, "max_coups": 1000, "start": 100, "target": 50,
                                               "limit": 50, "seed": 1})
         self.assertEqual(report["games"], 3000)
+        # The figures of this seeded run.
         stopped = report["stopped"]
-        self.assertEqual(sum(stopped[key]["games"] for key in ("target", "limit", "cap")), 3000)
-        for key in ("target", "limit", "cap"):
-            low, high = stopped[key]["ci95"]
-            self.assertLessEqual(low, stopped[key]["share"])
-            self.assertLessEqual(stopped[key]["share"], high)
-        cost = report["cost_per_betting_coup"]
-        self.assertAlmostEqual(cost["exact"], -7 / 37)
-        self.assertLess(cost["ci95"][0], cost["mean"])
+        self.assertEqual({key: stopped[key]["games"] for key in stopped}, {"target": 1274, "limit": 1726, "cap": 0})
+        self.assertEqual((report["coups"], report["betting_coups"], report["hits"]), (101474, 43029, 8184))
+        for key, low, high in (("target", 0.4070864, 0.4424397), ("limit", 0.5575603, 0.5929136), ("cap", 0, 0.0012788)):
+            self.assertAlmostEqual(stopped[key]["ci95"][0], low, places=6)
+            self.assertAlmostEqual(stopped[key]["ci95"][1], high, places=6)
+        # No game hit the cap: the interval starts at exactly 0.
+        self.assertEqual(stopped["cap"]["ci95"][0], 0)
+        result_per_coup = report["result_per_betting_coup"]
+        self.assertAlmostEqual(result_per_coup["mean"], -0.1528969, places=6)
+        self.assertAlmostEqual(result_per_coup["ci95"][0], -0.2863924, places=6)
+        self.assertAlmostEqual(result_per_coup["ci95"][1], -0.0194013, places=6)
+        self.assertAlmostEqual(result_per_coup["exact"], -7 / 37)
         self.assertEqual(report["hits"] / report["betting_coups"], report["hit_rate"])
         # The same numbers whatever the thread count; nothing else written.
         again = run("simulate", "--games", "3000", "--json", "--threads", "1")
@@ -94,8 +138,39 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         text = result.stdout.decode()
         for phrase in ("2.000 Spielen", "Gewinnziel erreicht", "Verlustgrenze erreicht", "Coup-Grenze erreicht",
-                       "Stücke", "exakt -7/37 = -0,1892 Stücke"):
+                       "Stücke", "exakt -7/37 = -0,1892 Stücke",
+                       # No game reached the cap: the interval is written in one format from exactly 0.
+                       "  Coup-Grenze erreicht          0,00 %     0,00 % bis "):
             self.assertIn(phrase, text)
+
+    def test_result_per_betting_coup_is_named_with_its_sign(self):
+        result = run("backtest", EXAMPLE)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = result.stdout.decode()
+        # The worked example wins 29 + 29 - 7 on three betting coups: a gain of 17 per coup.
+        self.assertIn("Ergebnis je Wettcoup          +17,0000 Stücke", text)
+        self.assertIn("exakt -7/37 = -0,1892 Stücke", text)
+        self.assertNotIn("Kosten", text)
+        report = json.loads(run("backtest", EXAMPLE, "--json").stdout)
+        self.assertEqual(report["result_per_betting_coup"]["mean"], 17)
+        self.assertNotIn("cost_per_betting_coup", report)
+
+    def test_through_ends_every_file_at_its_end_and_counts_first_notices_apart(self):
+        report = json.loads(run("backtest", EXAMPLE, EXAMPLE, "--through", "--json").stdout)
+        self.assertEqual([file["stop"] for file in report["files"]], ["end", "end"])
+        self.assertEqual({key: value["games"] for key, value in report["stopped"].items()},
+                         {"target": 0, "limit": 0, "end": 2})
+        self.assertEqual(report["first_notices"], {"target": 2, "limit": 0, "none": 0})
+        text = run("backtest", EXAMPLE, "--through").stdout.decode()
+        self.assertIn("  Dateiende erreicht          100,00 %", text)
+        self.assertIn("  Gewinnziel erreicht           0,00 %", text)
+        self.assertIn("erste Mitteilung: Gewinnziel erreicht bei Coup 11, Saldo 151 Stücke", text)
+
+    def test_memory_does_not_grow_with_threads(self):
+        one = peak_memory_kib("simulate", "--games", "2000", "--threads", "1")
+        many = peak_memory_kib("simulate", "--games", "2000", "--threads", "1024")
+        # A thread's stack, tally and allocator share: some ten KiB, far below 64.
+        self.assertLess(many - one, 1024 * 64, (one, many))
 
     def test_trace_on_stdout_with_report_on_stderr(self):
         result = run("backtest", "--through", "--trace", "-", EXAMPLE)
@@ -125,24 +200,90 @@ class CommandLine(unittest.TestCase):
             (b"-1", "1:1"),
             (b"5\r\n17a\r\n", "2:1"),
             (b"", "1:1"),
+            # After the first notice (coup 11) the rest of the file is still read.
+            (example_bytes() + b"7x\n", "5:1"),
         ]
         trace = os.path.join(self.folder.name, "spur.csv")
         for content, position in cases:
-            with self.subTest(content=content):
-                bad = self.write("kaputt.txt", content)
-                result = run("backtest", EXAMPLE, bad, "--trace", trace, "--json")
-                self.assertEqual(result.returncode, 1)
+            for with_trace in (True, False):
+                with self.subTest(content=content, trace=with_trace):
+                    bad = self.write("kaputt.txt", content)
+                    arguments = ["--trace", trace] if with_trace else []
+                    result = run("backtest", EXAMPLE, bad, *arguments, "--json")
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(result.stdout, b"")
+                    self.assertEqual(result.stderr.decode(), result.stderr.decode().splitlines()[0] + "\n")
+                    self.assertTrue(result.stderr.decode().startswith(f"kolvarin-sim: {bad}:{position}: "),
+                                    result.stderr)
+                    self.assertFalse(os.path.exists(trace))
+                    self.assertEqual(sorted(os.listdir(self.folder.name)), ["kaputt.txt"])
+
+    def test_balance_that_would_leave_the_32_bit_range_stops_the_run(self):
+        # Levels within the range, but 40 numbers without a hit take the balance
+        # down by 7 a betting coup from just above the lowest 32-bit number.
+        spins = self.write("spins.txt", " ".join(str(number % 37) for number in range(40)).encode())
+        result = run("backtest", spins, "--through", "--start", "-2147483400", "--target", "0", "--limit", "0")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        # 31 stakes of 7 leave -2147483617: one more coup could pass -2147483648.
+        self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 38 könnte der Saldo den "
+                         "Zahlenbereich verlassen (Saldo -2.147.483.617)\n")
+
+    def test_failed_run_keeps_the_previous_trace(self):
+        trace = self.write("spur.csv", b"die alte Spur\n")
+        bad = self.write("kaputt.txt", b"1 2 x")
+        result = run("backtest", EXAMPLE, bad, "--trace", trace)
+        self.assertEqual(result.returncode, 1)
+        with open(trace, "rb") as file:
+            self.assertEqual(file.read(), b"die alte Spur\n")
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["kaputt.txt", "spur.csv"])
+
+    def test_an_output_that_names_an_input_is_refused(self):
+        spins = self.write("spins.txt", example_bytes())
+        picture = self.write("spins.png", example_bytes())
+        os.symlink("spins.txt", os.path.join(self.folder.name, "verweis.txt"))
+        os.link(spins, os.path.join(self.folder.name, "zweiter-name.txt"))
+        cases = [
+            ["backtest", "spins.txt", "--trace", "spins.txt"],
+            ["backtest", "verweis.txt", "--trace", "spins.txt"],
+            ["backtest", "spins.txt", "--trace", "verweis.txt"],
+            ["backtest", "zweiter-name.txt", "--trace", "./spins.txt"],
+            ["backtest", "spins.png", "--plot", "spins.png"],
+            ["backtest", "spins.txt", "--trace", "neu.png", "--plot", "./neu.png"],
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, cwd=self.folder.name)
+                self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertEqual(result.stdout, b"")
-                self.assertEqual(result.stderr.decode(), result.stderr.decode().splitlines()[0] + "\n")
-                self.assertTrue(result.stderr.decode().startswith(f"kolvarin-sim: {bad}:{position}: "),
-                                result.stderr)
-                self.assertFalse(os.path.exists(trace))
+                self.assertEqual(len(result.stderr.decode().splitlines()), 1, result.stderr)
+                for path in (spins, picture):
+                    with open(path, "rb") as file:
+                        self.assertEqual(file.read(), example_bytes())
+        self.assertEqual(sorted(os.listdir(self.folder.name)),
+                         ["spins.png", "spins.txt", "verweis.txt", "zweiter-name.txt"])
+
+    def test_piped_spins_play_like_a_file(self):
+        trace = os.path.join(self.folder.name, "spur.csv")
+        from_file = run("backtest", EXAMPLE, "--through", "--trace", trace, "--json")
+        with open(trace, "rb") as file:
+            file_trace = file.read()
+        os.remove(trace)
+        piped = run("backtest", "/dev/stdin", "--through", "--trace", trace, "--json", input=example_bytes())
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        with open(trace, "rb") as file:
+            self.assertEqual(file.read(), file_trace)
+        self.assertEqual(json.loads(piped.stdout.replace(b"/dev/stdin", EXAMPLE.encode())),
+                         json.loads(from_file.stdout))
 
     def test_plot_files(self):
+        # Without a session's runtime folder too, a plot says nothing on standard error.
+        environment = {key: value for key, value in os.environ.items() if key != "XDG_RUNTIME_DIR"}
         for name in ("verteilung.png", "verteilung.svg"):
             path = os.path.join(self.folder.name, name)
-            result = run("simulate", "--games", "500", "--plot", path)
+            result = run("simulate", "--games", "500", "--plot", path, env=environment)
             self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stderr, b"")
             with open(path, "rb") as file:
                 head = file.read(64)
             self.assertTrue(head.startswith(b"\x89PNG") if name.endswith(".png") else b"<svg" in head

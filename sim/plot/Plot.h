@@ -1,14 +1,20 @@
-// Charts of a run as PNG or SVG, drawn with Qt Charts without a display.
+// Charts of a run as PNG or SVG, drawn with Qt Charts without a display. A build
+// without Qt Charts has the same functions, and PlotsAvailable() says false.
 #pragma once
 
 #include "Backtest.h"
 #include "Simulate.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace simcli {
+
+// Whether this build draws charts.
+bool PlotsAvailable() noexcept;
 
 // The balance over the coups of one backtested file.
 struct BalanceLine {
@@ -17,8 +23,9 @@ struct BalanceLine {
     std::optional<sim::Notice> firstNotice;
 };
 
-// The distribution of final balances, stacked by the reason each game stopped.
-// Throws std::runtime_error when the file cannot be written.
+// The distribution of final balances, stacked by the reason each game stopped. The
+// file's format follows its extension, .png or .svg. Throws std::runtime_error when
+// the file cannot be written.
 void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally);
 
 // The balance over the coups, with the target and loss levels and the first notice.

@@ -1,7 +1,8 @@
 #include "Plot.h"
 
-#include "Report.h"
-#include "Text.h"
+#include "GermanNumbers.h"
+#include "PrintableText.h"
+#include "StopReason.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -20,10 +21,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace simcli {
 
@@ -36,6 +39,24 @@ constexpr std::int64_t MaxBins = 20;
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QtMessageHandler startMessages = nullptr;
+
+// While the application starts, Qt looks for a sandbox marker in the session's
+// runtime folder; without XDG_RUNTIME_DIR it takes a folder of its own and says so on
+// standard error. A chart drawn offscreen never uses that folder, so this one notice
+// is dropped; every other message goes on as Qt would write it.
+void PassStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (startMessages != nullptr) {
+        startMessages(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+    }
 }
 
 // Charts are widgets, which need an application object. Only the plot needs one, so
@@ -52,7 +73,9 @@ void EnsureApplication()
     static std::array<char, 10> platformOption{"-platform"};
     static std::array<char, 10> platform{"offscreen"};
     static std::array<char*, 4> argv{name.data(), platformOption.data(), platform.data(), nullptr};
+    startMessages = qInstallMessageHandler(PassStartMessage);
     static QApplication application(argc, argv.data());
+    qInstallMessageHandler(startMessages);
 }
 
 std::unique_ptr<QChart> NewChart(const QString& title)
@@ -102,16 +125,27 @@ QString Units(std::int64_t amount)
 
 } // namespace
 
+bool PlotsAvailable() noexcept
+{
+    return true;
+}
+
 void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally)
 {
     EnsureApplication();
-    constexpr std::array<sim::StopReason, 3> Reasons{
-        sim::StopReason::Target, sim::StopReason::Limit, sim::StopReason::Cap};
-    const std::array<QColor, 3> colours{QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75)};
+    // One series per reason a simulated game can end for, in the report's order.
+    const std::array<QColor, sim::StopReasonCount> colours{
+        QColor(0x2e, 0x7d, 0x32), QColor(0xc6, 0x28, 0x28), QColor(0x75, 0x75, 0x75), QColor(0x15, 0x65, 0xc0)};
+    std::vector<sim::StopReason> reasons;
+    for (const auto& names : sim::StopReasons) {
+        if (sim::CanEnd(sim::GameKind::Simulated, names.reason)) {
+            reasons.push_back(names.reason);
+        }
+    }
 
     std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
     std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-    for (const sim::StopReason reason : Reasons) {
+    for (const sim::StopReason reason : reasons) {
         for (const auto& [balance, count] : tally.FinalBalances(reason).Values()) {
             lowest = std::min(lowest, balance);
             highest = std::max(highest, balance);
@@ -121,16 +155,16 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     const std::int64_t bins = highest >= lowest ? (highest - lowest) / binWidth + 1 : 0;
 
     auto* series = new QStackedBarSeries; // the chart takes ownership
-    for (std::size_t i = 0; i < Reasons.size(); ++i) {
-        const std::uint64_t stopped = tally.Stopped(Reasons[i]);
+    for (const sim::StopReason reason : reasons) {
+        const std::uint64_t stopped = tally.Stopped(reason);
         const double share
             = tally.Games() == 0 ? 0.0 : static_cast<double>(stopped) / static_cast<double>(tally.Games());
-        auto* set = new QBarSet(
-            FromUtf8(std::string(sim::ReasonText(Reasons[i])) + " (" + sim::GermanPercent(share, 1) + ")"));
-        set->setColor(colours[i]);
-        set->setBorderColor(colours[i]);
+        auto* set
+            = new QBarSet(FromUtf8(std::string(sim::ReasonText(reason)) + " (" + sim::GermanPercent(share, 1) + ")"));
+        set->setColor(colours[sim::IndexOf(reason)]);
+        set->setBorderColor(colours[sim::IndexOf(reason)]);
         std::vector<double> percent(static_cast<std::size_t>(bins));
-        for (const auto& [balance, count] : tally.FinalBalances(Reasons[i]).Values()) {
+        for (const auto& [balance, count] : tally.FinalBalances(reason).Values()) {
             percent[static_cast<std::size_t>((balance - lowest) / binWidth)]
                 += 100.0 * static_cast<double>(count) / static_cast<double>(tally.Games());
         }

@@ -1,0 +1,18 @@
+// Numbers as the windows write them: decimal comma, thousands grouped by dots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// 1234567 -> "1.234.567".
+std::string GroupedInteger(std::int64_t value);
+// 1234.5678 with 2 decimals -> "1.234,57"; negative numbers with "-".
+std::string GermanDecimal(double value, int decimals);
+// As GermanDecimal, with "+" before a positive number: a result, not an amount.
+std::string SignedGermanDecimal(double value, int decimals);
+// A share 0.4123 with 2 decimals -> "41,23 %".
+std::string GermanPercent(double share, int decimals);
+
+} // namespace sim

@@ -1,0 +1,24 @@
+// The plot functions of a build without Qt Charts: the command line refuses --plot
+// before a run, so these are never reached there.
+#include "Plot.h"
+
+#include <stdexcept>
+
+namespace simcli {
+
+bool PlotsAvailable() noexcept
+{
+    return false;
+}
+
+void PlotSimulation(const std::string& path, const sim::SimulateOptions&, const sim::Tally&)
+{
+    throw std::runtime_error(path + ": dieser Build zeichnet keine Diagramme");
+}
+
+void PlotBacktest(const std::string& path, const sim::GameSettings&, const std::vector<BalanceLine>&)
+{
+    throw std::runtime_error(path + ": dieser Build zeichnet keine Diagramme");
+}
+
+} // namespace simcli
