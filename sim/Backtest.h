@@ -66,6 +66,7 @@ struct FileResult {
     std::int64_t hits;
     std::int32_t finalBalance;
     BacktestOutcome outcome;
+    std::vector<PlayedGame> games; // with restarts: every game of the file, in order
 };
 
 using CoupObserver = std::function<void(const CoupRecord&)>;

@@ -180,7 +180,7 @@ int RunBacktest(const simcli::Arguments& arguments)
             }
             const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, settings.through, observer);
             tally.Add(game, outcome.stop);
-            results.push_back({path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome});
+            results.push_back({path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome, {}});
             if (plot) {
                 lines.push_back({path, track.Points(), outcome.firstNotice});
             }
