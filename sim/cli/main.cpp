@@ -11,6 +11,7 @@
 #include "Statistics.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -31,6 +32,25 @@ void Write(std::FILE* stream, const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
         throw std::runtime_error("Schreibfehler");
+    }
+}
+
+// The chart's format from the name's extension, .png or .svg in any case (checked
+// with the arguments).
+simcli::ChartFormat FormatOf(const std::string& path)
+{
+    std::string extension = path.substr(path.size() >= 4 ? path.size() - 4 : 0);
+    for (char& letter : extension) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return extension == ".svg" ? simcli::ChartFormat::Svg : simcli::ChartFormat::Png;
+}
+
+// Writes a chart's bytes to its output file; a failure names the target.
+void WriteChart(const simcli::OutputFile& file, const std::string& bytes)
+{
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+        throw std::runtime_error(file.Path() + ": Schreibfehler");
     }
 }
 
@@ -119,7 +139,8 @@ int RunSimulate(const simcli::Arguments& arguments)
     }
     Outputs outputs;
     if (plot) {
-        outputs.Finish(*plot, [&] { simcli::PlotSimulation(plot->TemporaryPath(), arguments.simulate, tally); });
+        outputs.Finish(*plot,
+            [&] { WriteChart(*plot, simcli::PlotSimulation(FormatOf(plot->Path()), arguments.simulate, tally)); });
     }
     Write(stdout,
         arguments.json ? sim::SimulateJson(arguments.simulate, tally) : sim::SimulateText(arguments.simulate, tally));
@@ -193,7 +214,8 @@ int RunBacktest(const simcli::Arguments& arguments)
         trace->Flush();
     }
     if (plot) {
-        outputs.Finish(*plot, [&] { simcli::PlotBacktest(plot->TemporaryPath(), settings.game, lines); });
+        outputs.Finish(
+            *plot, [&] { WriteChart(*plot, simcli::PlotBacktest(FormatOf(plot->Path()), settings.game, lines)); });
     }
     // With the trace on standard output, the report goes to standard error.
     std::FILE* reportStream = arguments.trace == "-" ? stderr : stdout;

@@ -11,14 +11,14 @@ bool PlotsAvailable() noexcept
     return false;
 }
 
-void PlotSimulation(const std::string& path, const sim::SimulateOptions&, const sim::Tally&)
+std::string PlotSimulation(ChartFormat, const sim::SimulateOptions&, const sim::Tally&)
 {
-    throw std::runtime_error(path + ": dieser Build zeichnet keine Diagramme");
+    throw std::runtime_error("dieser Build zeichnet keine Diagramme");
 }
 
-void PlotBacktest(const std::string& path, const sim::GameSettings&, const std::vector<BalanceLine>&)
+std::string PlotBacktest(ChartFormat, const sim::GameSettings&, const std::vector<BalanceLine>&)
 {
-    throw std::runtime_error(path + ": dieser Build zeichnet keine Diagramme");
+    throw std::runtime_error("dieser Build zeichnet keine Diagramme");
 }
 
 } // namespace simcli

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
+#include <QByteArray>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
@@ -89,33 +91,38 @@ std::unique_ptr<QChart> NewChart(const QString& title)
     return chart;
 }
 
-void Save(std::unique_ptr<QChart> chart, const std::string& path)
+// The chart drawn into memory: the caller writes the bytes to its file, so a full disk
+// or a size limit is seen there and never leaves a cut chart behind.
+std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
 {
     QChartView view(chart.release()); // the view owns the chart
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(Width, Height);
     view.grab(); // lays the chart out at its size
     QApplication::processEvents();
-    const QString fileName = FromUtf8(path);
-    bool written = false;
-    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (format == ChartFormat::Svg) {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&buffer);
         svg.setSize(QSize(Width, Height));
         svg.setViewBox(QRect(0, 0, Width, Height));
         svg.setTitle(view.chart()->title());
         QPainter painter;
-        written = painter.begin(&svg);
-        if (written) {
+        drawn = painter.begin(&svg);
+        if (drawn) {
             view.render(&painter);
-            written = painter.end();
+            drawn = painter.end();
         }
     } else {
-        written = view.grab().save(fileName, "PNG");
+        drawn = view.grab().save(&buffer, "PNG");
     }
-    if (!written) {
-        throw std::runtime_error(path + ": Diagramm lässt sich nicht schreiben");
+    if (!drawn) {
+        throw std::runtime_error("Diagramm lässt sich nicht zeichnen");
     }
+    const QByteArray& bytes = buffer.data();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 QString Units(std::int64_t amount)
@@ -130,7 +137,7 @@ bool PlotsAvailable() noexcept
     return true;
 }
 
-void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally)
+std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally)
 {
     EnsureApplication();
     // One series per reason a simulated game can end for, in the report's order.
@@ -196,10 +203,10 @@ void PlotSimulation(const std::string& path, const sim::SimulateOptions& options
     series->attachAxis(categories);
     series->attachAxis(shares);
     shares->applyNiceNumbers();
-    Save(std::move(chart), path);
+    return Render(std::move(chart), format);
 }
 
-void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
+std::string PlotBacktest(ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines)
 {
     EnsureApplication();
     auto chart
@@ -262,7 +269,7 @@ void PlotBacktest(const std::string& path, const sim::GameSettings& game, const 
     balances->setRange(low - margin, high + margin);
     balances->applyNiceNumbers();
     coups->applyNiceNumbers();
-    Save(std::move(chart), path);
+    return Render(std::move(chart), format);
 }
 
 } // namespace simcli

@@ -16,6 +16,8 @@ namespace simcli {
 // Whether this build draws charts.
 bool PlotsAvailable() noexcept;
 
+enum class ChartFormat : std::uint8_t { Png, Svg };
+
 // The balance over the coups of one backtested file.
 struct BalanceLine {
     std::string file;
@@ -23,12 +25,11 @@ struct BalanceLine {
     std::optional<sim::Notice> firstNotice;
 };
 
-// The distribution of final balances, stacked by the reason each game stopped. The
-// file's format follows its extension, .png or .svg. Throws std::runtime_error when
-// the file cannot be written.
-void PlotSimulation(const std::string& path, const sim::SimulateOptions& options, const sim::Tally& tally);
+// The distribution of final balances, stacked by the reason each game stopped, as the
+// bytes of a PNG or SVG file. Throws std::runtime_error when it cannot be drawn.
+std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally);
 
 // The balance over the coups, with the target and loss levels and the first notice.
-void PlotBacktest(const std::string& path, const sim::GameSettings& game, const std::vector<BalanceLine>& lines);
+std::string PlotBacktest(ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines);
 
 } // namespace simcli

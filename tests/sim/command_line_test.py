@@ -8,6 +8,7 @@ import io
 import json
 import os
 import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -228,6 +229,31 @@ class CommandLine(unittest.TestCase):
         # 31 stakes of 7 leave -2147483617: one more coup could pass -2147483648.
         self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 38 könnte der Saldo den "
                          "Zahlenbereich verlassen (Saldo -2.147.483.617)\n")
+
+    def test_output_that_fails_at_the_end_keeps_the_report_and_the_old_file(self):
+        def limited(size):
+            def limit():
+                # Writing past `size` bytes fails with EFBIG instead of killing the process.
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+            return limit
+        cases = [
+            (["simulate", "--games", "100", "--plot", "bild.png"], "bild.png", 2000),
+            (["simulate", "--games", "100", "--plot", "bild.svg"], "bild.svg", 2000),
+            (["backtest", EXAMPLE, "--plot", "bild.png"], "bild.png", 2000),
+            (["backtest", EXAMPLE, "--trace", "spur.csv"], "spur.csv", 100),
+        ]
+        for arguments, name, size in cases:
+            with self.subTest(arguments=arguments):
+                old = self.write(name, b"die alte Datei\n")
+                result = run(*arguments, cwd=self.folder.name, preexec_fn=limited(size))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(b"Spiele ", result.stdout)
+                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {name}: Schreibfehler\n")
+                with open(old, "rb") as file:
+                    self.assertEqual(file.read(), b"die alte Datei\n")
+                self.assertEqual(os.listdir(self.folder.name), [name])
+                os.remove(old)
 
     def test_failed_run_keeps_the_previous_trace(self):
         trace = self.write("spur.csv", b"die alte Spur\n")
