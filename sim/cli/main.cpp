@@ -130,12 +130,15 @@ private:
     std::optional<std::string> failure_;
 };
 
-// The exact figures of the settings, or none where they cannot be computed in time.
+// The exact figures of the settings, or none where they cannot be computed in time
+// or memory.
 std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
 {
     try {
         return sim::ComputeExact(options);
     } catch (const sim::ExactError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
