@@ -158,7 +158,11 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
         std::string word = input.Take();
         if (optionsEnded || word.size() < 2 || word[0] != '-') {
             if (current != Command::Backtest) {
-                throw UsageError(command + " liest keine Datei: „" + word + "“");
+                std::string message = command;
+                message += " liest keine Datei: „";
+                message += word;
+                message += "“";
+                throw UsageError(message);
             }
             arguments.files.push_back(word);
             continue;

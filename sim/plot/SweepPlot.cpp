@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 
@@ -70,15 +71,20 @@ void PaintPanel(QPainter& painter, double left, const Panel& panel, const sim::S
     const double range = high > low ? high - low : 1.0;
     const double cellWidth = PanelWidth / static_cast<double>(columns);
     const double cellHeight = PanelHeight / static_cast<double>(rows);
-    painter.setPen(Qt::NoPen);
+    // One pixel per pair, scaled up without smoothing: the cells stay sharp, and an SVG
+    // holds one picture rather than a rectangle per pair.
+    QImage cells(static_cast<int>(columns), static_cast<int>(rows), QImage::Format_RGB32);
     for (std::int64_t t = 0; t < columns; ++t) {
         for (std::int64_t l = 0; l < rows; ++l) {
             const sim::SweepPoint& point = points[static_cast<std::size_t>(t * rows + l)];
-            const QRectF cell(left + static_cast<double>(t) * cellWidth,
-                Top + PanelHeight - static_cast<double>(l + 1) * cellHeight, cellWidth + 0.5, cellHeight + 0.5);
-            painter.fillRect(cell, Ramp(*panel.stops, (panel.value(point) - low) / range));
+            cells.setPixelColor(static_cast<int>(t), static_cast<int>(rows - 1 - l),
+                Ramp(*panel.stops, (panel.value(point) - low) / range));
         }
     }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(left, Top, PanelWidth, PanelHeight), cells);
+    painter.restore();
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(left, Top, PanelWidth, PanelHeight));
