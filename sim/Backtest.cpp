@@ -8,21 +8,34 @@
 
 namespace sim {
 
+namespace {
+
+// Plays one number; `fileCoup` is its place in the file, for the message when the
+// balance could leave the 32-bit range.
+TCoupResult PlayNumber(Game& game, const SpinReader& reader, std::int32_t number, std::int64_t fileCoup,
+    std::int64_t gameNumber, const CoupObserver& observer)
+{
+    if (!game.CanPlay()) {
+        throw std::runtime_error(reader.Path() + ": bei Coup " + GroupedInteger(fileCoup)
+            + " könnte der Saldo den Zahlenbereich verlassen (Saldo " + GroupedInteger(game.State().Balance) + ")");
+    }
+    const TCoupResult result = game.Play(number);
+    if (observer) {
+        const TGameState& state = game.State();
+        observer(CoupRecord{game.Coups(), number, state.Stake, state.Win, state.Balance, state.BetFlag == 1, game.Bet(),
+            result, gameNumber});
+    }
+    return result;
+}
+
+} // namespace
+
 BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const CoupObserver& observer)
 {
     BacktestOutcome outcome{StopReason::End, std::nullopt};
     std::int32_t number = 0;
     while (reader.Next(number)) {
-        if (!game.CanPlay()) {
-            throw std::runtime_error(reader.Path() + ": bei Coup " + GroupedInteger(game.Coups() + 1)
-                + " könnte der Saldo den Zahlenbereich verlassen (Saldo " + GroupedInteger(game.State().Balance) + ")");
-        }
-        const TCoupResult result = game.Play(number);
-        if (observer) {
-            const TGameState& state = game.State();
-            observer(CoupRecord{
-                game.Coups(), number, state.Stake, state.Win, state.Balance, state.BetFlag == 1, game.Bet(), result});
-        }
+        const TCoupResult result = PlayNumber(game, reader, number, game.Coups() + 1, 1, observer);
         if (HasNotice(result) && !outcome.firstNotice) {
             outcome.firstNotice = Notice{NoticeOf(result), game.Coups(), game.State().Balance};
             if (!through) {
@@ -35,15 +48,44 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
     return outcome;
 }
 
+void PlayFileRestarting(const GameSettings& settings, SpinReader& reader,
+    const std::function<void(const Game&, const PlayedGame&)>& finished, const CoupObserver& observer)
+{
+    std::int64_t fileCoups = 0;
+    std::int64_t gameNumber = 1;
+    std::int64_t firstCoup = 1;
+    Game game(settings);
+    const auto finish = [&](StopReason stop) {
+        if (finished) {
+            finished(game,
+                PlayedGame{firstCoup, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, stop});
+        }
+    };
+    std::int32_t number = 0;
+    while (reader.Next(number)) {
+        ++fileCoups;
+        const TCoupResult result = PlayNumber(game, reader, number, fileCoups, gameNumber, observer);
+        if (HasNotice(result)) {
+            finish(NoticeOf(result));
+            game = Game(settings);
+            ++gameNumber;
+            firstCoup = fileCoups + 1;
+        }
+    }
+    if (game.Coups() != 0) {
+        finish(StopReason::End);
+    }
+}
+
 void CheckFile(SpinReader& reader)
 {
     std::int32_t number = 0;
     while (reader.Next(number)) { }
 }
 
-std::string TraceHeader()
+std::string TraceHeader(bool games)
 {
-    return "coup,number,stake,win,balance,bet,target,limit\n";
+    return std::string(games ? "game," : "") + "coup,number,stake,win,balance,bet,target,limit\n";
 }
 
 namespace {
@@ -57,8 +99,12 @@ void AppendNumber(std::string& out, std::int64_t value)
 
 } // namespace
 
-void AppendTraceRow(std::string& out, const CoupRecord& record)
+void AppendTraceRow(std::string& out, const CoupRecord& record, bool games)
 {
+    if (games) {
+        AppendNumber(out, record.game);
+        out.push_back(',');
+    }
     AppendNumber(out, record.coup);
     for (const std::int32_t value : {record.number, record.stake, record.win, record.balance}) {
         out.push_back(',');

@@ -32,6 +32,7 @@ struct CoupRecord {
     bool betStanding; // a bet is placed on the next spin
     std::array<std::int32_t, BetSpan> bet; // its numbers, newest first
     TCoupResult result;
+    std::int64_t game; // the game's number in its file, from 1 (always 1 without restarts)
 };
 
 struct BacktestOutcome {
@@ -42,6 +43,19 @@ struct BacktestOutcome {
 struct BacktestSettings {
     GameSettings game;
     bool through = false; // play every file to its end
+    bool restart = false; // a new game after each notice, until the file ends
+};
+
+// One game of a file played with restarts.
+struct PlayedGame {
+    std::int64_t firstCoup; // the file's number it began on, from 1
+    std::int64_t coups;
+    std::int64_t bettingCoups;
+    std::int64_t hits;
+    std::int32_t finalBalance;
+    StopReason stop; // Target or Limit; End for the unfinished last game
+
+    friend bool operator==(const PlayedGame&, const PlayedGame&) = default;
 };
 
 // One played file of a backtest.
@@ -52,6 +66,7 @@ struct FileResult {
     std::int64_t hits;
     std::int32_t finalBalance;
     BacktestOutcome outcome;
+    std::vector<PlayedGame> games; // with restarts: every game of the file, in order
 };
 
 using CoupObserver = std::function<void(const CoupRecord&)>;
@@ -62,12 +77,23 @@ using CoupObserver = std::function<void(const CoupRecord&)>;
 // take the balance out of the 32-bit range.
 BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const CoupObserver& observer = {});
 
+// Plays the file's numbers as a player restarting the program after each notice
+// would: a new game, from the starting balance, begins on the number after the one
+// that gave the notice. The last game, cut short by the end of the file, ends with
+// End; a file that ends on a notice leaves no unfinished game. `finished` sees each
+// game when it ends, with the game in its final state; the coups seen by `observer`
+// carry their game's number and count their coups within the game. Throws as
+// PlayFile.
+void PlayFileRestarting(const GameSettings& settings, SpinReader& reader,
+    const std::function<void(const Game&, const PlayedGame&)>& finished, const CoupObserver& observer = {});
+
 // Reads a whole file only to check it. Throws SpinFileError.
 void CheckFile(SpinReader& reader);
 
-// The CSV trace: header, and one row per coup.
-std::string TraceHeader();
-void AppendTraceRow(std::string& out, const CoupRecord& record);
+// The CSV trace: header, and one row per coup; with `games`, a first column names the
+// game of each coup.
+std::string TraceHeader(bool games = false);
+void AppendTraceRow(std::string& out, const CoupRecord& record, bool games = false);
 
 // The balance over the coups for a plot, in bounded memory: at most maxPoints points,
 // the last one added among them. When the points fill the room, every second one is

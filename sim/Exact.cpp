@@ -212,7 +212,12 @@ ExactResult ComputeExact(const ExactOptions& options)
             TooLarge();
         }
     } else {
-        if (WindowWork(distance, std::nullopt) > MaxWork) {
+        // A game from the middle of the window needs at least distance / 72 coups (a
+        // coup moves the balance by at most 36), so the walk below can be judged too
+        // long before the window's solution is sized and allocated.
+        if (WindowWork(distance, std::nullopt) > MaxWork
+            || walkCost * TailSteps * static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep)
+                > MaxWork) {
             TooLarge();
         }
         // The exact means and stop probabilities; the mean lengths also bound how

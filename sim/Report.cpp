@@ -1,9 +1,10 @@
 #include "Report.h"
 
+#include "Binomial.h"
 #include "GermanNumbers.h"
 #include "Json.h"
 #include "PrintableText.h"
-#include "Utf8.h"
+#include "ReportLines.h"
 
 #include <array>
 #include <cstdint>
@@ -12,49 +13,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::size_t LabelWidth = 30;
-
-std::string PadRight(std::string_view text, std::size_t width)
-{
-    std::string padded(text);
-    for (std::size_t n = Utf8Characters(text); n < width; ++n) {
-        padded.push_back(' ');
-    }
-    return padded;
-}
-
-std::string PadLeft(std::string_view text, std::size_t width)
-{
-    std::string padded;
-    for (std::size_t n = Utf8Characters(text); n < width; ++n) {
-        padded.push_back(' ');
-    }
-    return padded.append(text);
-}
-
-// Two decimals; more for a small share that would otherwise show as 0,00 %.
-std::string Share(double share)
-{
-    return GermanPercent(share, share > 0.0 && share < 0.0001 ? 4 : 2);
-}
-
-std::string Line(std::string_view label, std::string_view value)
-{
-    return PadRight(label, LabelWidth) + std::string(value) + "\n";
-}
-
-std::string Units(std::int64_t amount)
-{
-    return GroupedInteger(amount) + " Stücke";
-}
-
-std::string SettingsLine(const GameSettings& game)
-{
-    return "Anfangssaldo " + Units(game.start) + ", Gewinnvorgabe " + Units(game.target) + ", maximaler Verlust "
-        + Units(game.limit);
-}
-
-std::string SummaryText(const Tally& tally, GameKind kind)
+// With `exact`, the exact figure follows each estimate.
+std::string SummaryText(const Tally& tally, GameKind kind, const ExactResult* exact)
 {
     std::string text;
     const std::uint64_t width = GroupedInteger(static_cast<std::int64_t>(tally.Coups())).size();
@@ -79,15 +39,29 @@ std::string SummaryText(const Tally& tally, GameKind kind)
             const double share = static_cast<double>(tally.Stopped(reason)) / static_cast<double>(tally.Games());
             value = PadLeft(Share(share), 8) + "   " + PadLeft(Share(interval.low), 8) + " bis " + Share(interval.high);
         }
+        if (exact != nullptr) {
+            value = PadRight(value, 33) + "   exakt " + Share(exact->stopped[IndexOf(reason)]);
+        }
         text += Line("  " + std::string(name), value);
     }
     text += "\n";
     if (const auto mean = tally.MeanCoups()) {
-        text += Line("Coups je Spiel",
-            "Mittel " + GermanDecimal(*mean, 2) + ", Median " + GermanDecimal(*tally.MedianCoups(), 1));
+        std::string value = "Mittel " + GermanDecimal(*mean, 2);
+        if (exact != nullptr) {
+            value += " (exakt " + GermanDecimal(exact->meanCoups, 2) + ")";
+        }
+        value += ", Median " + GermanDecimal(*tally.MedianCoups(), 1);
+        if (exact != nullptr) {
+            value += " (exakt " + GroupedInteger(exact->medianCoups) + ")";
+        }
+        text += Line("Coups je Spiel", value);
     }
     if (const auto balance = tally.MeanFinalBalance()) {
-        text += Line("Endsaldo im Mittel", GermanDecimal(*balance, 2) + " Stücke");
+        std::string value = GermanDecimal(*balance, 2) + " Stücke";
+        if (exact != nullptr) {
+            value += " (exakt " + GermanDecimal(exact->meanFinalBalance, 2) + " Stücke)";
+        }
+        text += Line("Endsaldo im Mittel", value);
     }
     // Win minus stake, so a loss is negative; beside it the exact expectation.
     std::string result = "keine Wettcoups";
@@ -112,7 +86,7 @@ std::string JsonInterval(std::optional<Interval> interval)
         + JsonNumber(std::optional<double>(interval->high)) + "]";
 }
 
-std::string SummaryJson(const Tally& tally, GameKind kind)
+std::string SummaryJson(const Tally& tally, GameKind kind, const ExactResult* exact)
 {
     std::string json;
     json += "  \"games\": " + JsonNumber(tally.Games()) + ",\n";
@@ -135,13 +109,25 @@ std::string SummaryJson(const Tally& tally, GameKind kind)
         }
         json += separator;
         json += "    \"" + std::string(key) + "\": {\"games\": " + JsonNumber(stopped)
-            + ", \"share\": " + JsonNumber(share) + ", \"ci95\": " + JsonInterval(interval) + "}";
+            + ", \"share\": " + JsonNumber(share) + ", \"ci95\": " + JsonInterval(interval);
+        if (exact != nullptr) {
+            json += ", \"exact\": " + JsonNumber(std::optional<double>(exact->stopped[IndexOf(reason)]));
+        }
+        json += "}";
         separator = ",\n";
     }
     json += "\n  },\n";
     json += "  \"coups_per_game\": {\"mean\": " + JsonNumber(tally.MeanCoups())
-        + ", \"median\": " + JsonNumber(tally.MedianCoups()) + "},\n";
+        + ", \"median\": " + JsonNumber(tally.MedianCoups());
+    if (exact != nullptr) {
+        json += ", \"exact_mean\": " + JsonNumber(std::optional<double>(exact->meanCoups))
+            + ", \"exact_median\": " + JsonNumber(exact->medianCoups);
+    }
+    json += "},\n";
     json += "  \"mean_final_balance\": " + JsonNumber(tally.MeanFinalBalance()) + ",\n";
+    if (exact != nullptr) {
+        json += "  \"exact_mean_final_balance\": " + JsonNumber(std::optional<double>(exact->meanFinalBalance)) + ",\n";
+    }
     json += "  \"result_per_betting_coup\": {\"mean\": " + JsonNumber(tally.ResultPerBettingCoup())
         + ", \"ci95\": " + JsonInterval(tally.ResultPerBettingCoupInterval())
         + ", \"exact\": " + JsonNumber(std::optional<double>(ExactResultPerBettingCoup)) + "}\n";
@@ -171,19 +157,127 @@ std::array<std::uint64_t, 3> FirstNotices(const std::vector<FileResult>& files)
     return counts;
 }
 
+// The finished games of a restarted backtest against the exact figures: the unfinished
+// last game of each file is left out, as its end says nothing about the rule.
+struct RestartComparison {
+    std::uint64_t finished = 0;
+    std::uint64_t targets = 0;
+    std::int64_t resultSum = 0; // final balance minus start, over the finished games
+    std::array<std::uint64_t, StopReasonCount> stopped{};
+
+    [[nodiscard]] std::optional<double> TargetShare() const
+    {
+        return finished == 0 ? std::nullopt
+                             : std::optional<double>(static_cast<double>(targets) / static_cast<double>(finished));
+    }
+    [[nodiscard]] std::optional<double> MeanResult() const
+    {
+        return finished == 0 ? std::nullopt
+                             : std::optional<double>(static_cast<double>(resultSum) / static_cast<double>(finished));
+    }
+    [[nodiscard]] std::optional<double> PValue(const ExactResult& exact) const
+    {
+        return finished == 0 ? std::nullopt
+                             : std::optional<double>(
+                                 BinomialTwoSidedPValue(targets, finished, exact.stopped[IndexOf(StopReason::Target)]));
+    }
+};
+
+RestartComparison CompareRestarts(const GameSettings& game, const std::vector<FileResult>& files)
+{
+    RestartComparison comparison;
+    for (const FileResult& file : files) {
+        for (const PlayedGame& played : file.games) {
+            ++comparison.stopped[IndexOf(played.stop)];
+            if (played.stop == StopReason::End) {
+                continue;
+            }
+            ++comparison.finished;
+            comparison.targets += played.stop == StopReason::Target ? 1 : 0;
+            comparison.resultSum += std::int64_t{played.finalBalance} - game.start;
+        }
+    }
+    return comparison;
+}
+
+std::string GameCounts(const std::array<std::uint64_t, StopReasonCount>& stopped)
+{
+    std::uint64_t games = 0;
+    for (const std::uint64_t count : stopped) {
+        games += count;
+    }
+    const auto count = [](std::uint64_t value) { return GroupedInteger(static_cast<std::int64_t>(value)); };
+    return count(games) + (games == 1 ? " Spiel: " : " Spiele: ") + count(stopped[IndexOf(StopReason::Target)])
+        + " mit Gewinnziel, " + count(stopped[IndexOf(StopReason::Limit)]) + " mit Verlustgrenze, "
+        + count(stopped[IndexOf(StopReason::End)]) + " am Dateiende unvollendet";
+}
+
+std::string ComparisonText(const GameSettings& game, const std::vector<FileResult>& files, const ExactResult* exact)
+{
+    std::string text = "\nVergleich mit der exakten Rechnung (beendete Spiele, ohne die unvollendeten)\n";
+    if (exact == nullptr) {
+        return text + "  für diese Einstellungen nicht berechenbar\n";
+    }
+    const RestartComparison comparison = CompareRestarts(game, files);
+    const double chance = exact->stopped[IndexOf(StopReason::Target)];
+    std::string share = GroupedInteger(static_cast<std::int64_t>(comparison.targets)) + " von "
+        + GroupedInteger(static_cast<std::int64_t>(comparison.finished));
+    if (const auto observed = comparison.TargetShare()) {
+        share += " = " + Share(*observed);
+    }
+    text += Line("  Spiele mit Gewinnziel", share + ", exakt " + GermanPercent(chance, 4));
+    if (const auto p = comparison.PValue(*exact)) {
+        text += Line("  p-Wert", GermanDecimal(*p, 4) + " (exakter Binomialtest, zweiseitig)");
+    }
+    std::string result = "keine beendeten Spiele";
+    if (const auto mean = comparison.MeanResult()) {
+        result = SignedGermanDecimal(*mean, 2) + " Stücke";
+    }
+    text += Line("  Ergebnis je Spiel", result + ", exakt " + SignedGermanDecimal(exact->meanResult, 2) + " Stücke");
+    return text;
+}
+
+std::string ComparisonJson(const GameSettings& game, const std::vector<FileResult>& files, const ExactResult* exact)
+{
+    if (exact == nullptr) {
+        return "  \"exact_comparison\": null,\n";
+    }
+    const RestartComparison comparison = CompareRestarts(game, files);
+    return "  \"exact_comparison\": {\"finished_games\": " + JsonNumber(comparison.finished)
+        + ", \"target_games\": " + JsonNumber(comparison.targets)
+        + ", \"target_share\": " + JsonNumber(comparison.TargetShare()) + ", \"exact_target_probability\": "
+        + JsonNumber(std::optional<double>(exact->stopped[IndexOf(StopReason::Target)])) + ", \"p_value\": "
+        + JsonNumber(comparison.PValue(*exact)) + ", \"mean_result\": " + JsonNumber(comparison.MeanResult())
+        + ", \"exact_mean_result\": " + JsonNumber(std::optional<double>(exact->meanResult)) + "},\n";
+}
+
+std::string PlayedGamesJson(const std::vector<PlayedGame>& games)
+{
+    std::string json = "[";
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const PlayedGame& played = games[i];
+        json += i == 0 ? "\n" : ",\n";
+        json += "      {\"first_coup\": " + JsonNumber(played.firstCoup) + ", \"coups\": " + JsonNumber(played.coups)
+            + ", \"betting_coups\": " + JsonNumber(played.bettingCoups) + ", \"hits\": " + JsonNumber(played.hits)
+            + ", \"final_balance\": " + JsonNumber(std::int64_t{played.finalBalance}) + ", \"stop\": \""
+            + std::string(ReasonKey(played.stop)) + "\"}";
+    }
+    return json + (games.empty() ? "]" : "\n    ]");
+}
+
 } // namespace
 
-std::string SimulateText(const SimulateOptions& options, const Tally& tally)
+std::string SimulateText(const SimulateOptions& options, const Tally& tally, const ExactResult* exact)
 {
     std::string text = "Simulation mit " + GroupedInteger(static_cast<std::int64_t>(options.games))
         + (options.games == 1 ? " Spiel\n" : " Spielen\n");
     text += SettingsLine(options.game) + ",\n";
     text += "höchstens " + GroupedInteger(options.maxCoups) + " Coups je Spiel, Startwert "
         + std::to_string(options.seed) + " (xoshiro256**, Zahlen 0 bis 36 ohne Verzerrung)\n\n";
-    return text + SummaryText(tally, GameKind::Simulated);
+    return text + SummaryText(tally, GameKind::Simulated, exact);
 }
 
-std::string SimulateJson(const SimulateOptions& options, const Tally& tally)
+std::string SimulateJson(const SimulateOptions& options, const Tally& tally, const ExactResult* exact)
 {
     std::string json = "{\n  \"command\": \"simulate\",\n";
     json += "  \"settings\": {\"games\": " + JsonNumber(options.games)
@@ -191,20 +285,29 @@ std::string SimulateJson(const SimulateOptions& options, const Tally& tally)
         + ", \"seed\": " + JsonNumber(options.seed) + "},\n";
     json += "  \"generator\": \"xoshiro256** seeded by SplitMix64 from (seed, game index), 0..36 by Lemire's "
             "unbiased bounded method\",\n";
-    return json + SummaryJson(tally, GameKind::Simulated) + "}\n";
+    return json + SummaryJson(tally, GameKind::Simulated, exact) + "}\n";
 }
 
-std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally)
+std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const ExactResult* exact)
 {
     std::string text = "Backtest mit " + GroupedInteger(static_cast<std::int64_t>(files.size()))
         + (files.size() == 1 ? " Datei\n" : " Dateien\n");
     text += SettingsLine(settings.game) + ",\n";
-    text += settings.through ? "jede Datei ganz gespielt\n\n" : "jede Datei bis zur ersten Mitteilung gespielt\n\n";
+    text += settings.restart ? "nach jeder Mitteilung ein neues Spiel bis zum Dateiende\n\n"
+        : settings.through   ? "jede Datei ganz gespielt\n\n"
+                             : "jede Datei bis zur ersten Mitteilung gespielt\n\n";
     for (const FileResult& file : files) {
         text += PrintableText(file.file, file.file.size()) + "\n";
         text += "  " + GroupedInteger(file.coups) + " Coups, " + GroupedInteger(file.bettingCoups) + " Wettcoups, "
             + GroupedInteger(file.hits) + " Treffer, Endsaldo " + Units(file.finalBalance) + "\n";
-        if (settings.through) {
+        if (settings.restart) {
+            std::array<std::uint64_t, StopReasonCount> stopped{};
+            for (const PlayedGame& played : file.games) {
+                ++stopped[IndexOf(played.stop)];
+            }
+            text += "  " + GameCounts(stopped) + "\n";
+        } else if (settings.through) {
             text += "  erste Mitteilung: "
                 + (file.outcome.firstNotice ? NoticeText(*file.outcome.firstNotice) : std::string("keine")) + "\n";
         } else {
@@ -214,7 +317,10 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
                 + "\n";
         }
     }
-    text += "\n" + SummaryText(tally, GameKind::File);
+    text += "\n" + SummaryText(tally, GameKind::File, nullptr);
+    if (settings.restart) {
+        text += ComparisonText(settings.game, files, exact);
+    }
     if (settings.through) {
         // Every file ends at its end; the notices are counted apart from that.
         const auto counts = FirstNotices(files);
@@ -228,11 +334,12 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
     return text;
 }
 
-std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally)
+std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const ExactResult* exact)
 {
     std::string json = "{\n  \"command\": \"backtest\",\n";
-    json += "  \"settings\": {" + GameSettingsJson(settings.game)
-        + ", \"through\": " + (settings.through ? "true" : "false") + "},\n";
+    json += "  \"settings\": {" + GameSettingsJson(settings.game) + ", \"through\": "
+        + (settings.through ? "true" : "false") + ", \"restart\": " + (settings.restart ? "true" : "false") + "},\n";
     json += "  \"files\": [";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileResult& file = files[i];
@@ -247,6 +354,9 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
         } else {
             json += "null";
         }
+        if (settings.restart) {
+            json += ", \"games\": " + PlayedGamesJson(file.games);
+        }
         json += "}";
     }
     json += "\n  ],\n";
@@ -255,7 +365,10 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
         json += "  \"first_notices\": {\"target\": " + JsonNumber(counts[0]) + ", \"limit\": " + JsonNumber(counts[1])
             + ", \"none\": " + JsonNumber(counts[2]) + "},\n";
     }
-    return json + SummaryJson(tally, GameKind::File) + "}\n";
+    if (settings.restart) {
+        json += ComparisonJson(settings.game, files, exact);
+    }
+    return json + SummaryJson(tally, GameKind::File, nullptr) + "}\n";
 }
 
 } // namespace sim

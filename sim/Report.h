@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Backtest.h"
+#include "Exact.h"
 #include "Simulate.h"
 #include "Statistics.h"
 
@@ -11,9 +12,14 @@
 
 namespace sim {
 
-std::string SimulateText(const SimulateOptions& options, const Tally& tally);
-std::string SimulateJson(const SimulateOptions& options, const Tally& tally);
-std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally);
-std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally);
+// With `exact`, each estimate is followed by its exact figure.
+std::string SimulateText(const SimulateOptions& options, const Tally& tally, const ExactResult* exact = nullptr);
+std::string SimulateJson(const SimulateOptions& options, const Tally& tally, const ExactResult* exact = nullptr);
+// With restarts, the finished games are compared with `exact` (none: the settings
+// have no exact figures).
+std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const ExactResult* exact = nullptr);
+std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const ExactResult* exact = nullptr);
 
 } // namespace sim

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "Backtest.h"
+#include "Exact.h"
 #include "Simulate.h"
+#include "Sweep.h"
 
 #include <optional>
 #include <stdexcept>
@@ -11,16 +13,19 @@
 
 namespace simcli {
 
-enum class Command { Help, Simulate, Backtest };
+enum class Command { Help, Simulate, Backtest, Exact, Sweep };
 
 struct Arguments {
     Command command = Command::Help;
     sim::SimulateOptions simulate;
     sim::BacktestSettings backtest;
+    sim::ExactOptions exact;
+    sim::SweepOptions sweep; // computed on simulate.threads threads
     std::vector<std::string> files;
     bool json = false;
     std::optional<std::string> trace; // a path, or "-" for standard output
     std::optional<std::string> plot; // ends in .png or .svg
+    std::optional<std::string> csv; // a path, or "-" for standard output
 };
 
 // A wrong command line; the message is one line without the program's name.

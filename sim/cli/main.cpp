@@ -2,6 +2,8 @@
 // spins or played back from spin files, with the program's own engine.
 #include "Arguments.h"
 #include "Backtest.h"
+#include "Exact.h"
+#include "ExactReport.h"
 #include "OutputFile.h"
 #include "Plot.h"
 #include "Progress.h"
@@ -9,6 +11,7 @@
 #include "Simulate.h"
 #include "SpinReader.h"
 #include "Statistics.h"
+#include "Sweep.h"
 
 #include <atomic>
 #include <cctype>
@@ -46,8 +49,8 @@ simcli::ChartFormat FormatOf(const std::string& path)
     return extension == ".svg" ? simcli::ChartFormat::Svg : simcli::ChartFormat::Png;
 }
 
-// Writes a chart's bytes to its output file; a failure names the target.
-void WriteChart(const simcli::OutputFile& file, const std::string& bytes)
+// Writes the bytes of a chart or a table to its output file; a failure names the target.
+void WriteOutput(const simcli::OutputFile& file, const std::string& bytes)
 {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
         throw std::runtime_error(file.Path() + ": Schreibfehler");
@@ -63,16 +66,18 @@ void Complain(const std::string& message)
 // standard output.
 class TraceWriter {
 public:
-    TraceWriter(std::FILE* stream, std::string name)
+    // With `games`, each row starts with the number of its game.
+    TraceWriter(std::FILE* stream, std::string name, bool games)
         : stream_(stream)
         , name_(std::move(name))
-        , buffer_(sim::TraceHeader())
+        , buffer_(sim::TraceHeader(games))
+        , games_(games)
     {
     }
 
     void Add(const sim::CoupRecord& record)
     {
-        sim::AppendTraceRow(buffer_, record);
+        sim::AppendTraceRow(buffer_, record, games_);
         if (buffer_.size() >= BlockSize) {
             Flush();
         }
@@ -92,6 +97,7 @@ private:
     std::FILE* stream_;
     std::string name_;
     std::string buffer_;
+    bool games_;
 };
 
 // Finishes an output after the run: the first failure is kept, so that the report is
@@ -124,6 +130,19 @@ private:
     std::optional<std::string> failure_;
 };
 
+// The exact figures of the settings, or none where they cannot be computed in time
+// or memory.
+std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
+{
+    try {
+        return sim::ComputeExact(options);
+    } catch (const sim::ExactError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 int RunSimulate(const simcli::Arguments& arguments)
 {
     // Every output is created before the run, so a wrong path costs no time.
@@ -140,11 +159,48 @@ int RunSimulate(const simcli::Arguments& arguments)
     Outputs outputs;
     if (plot) {
         outputs.Finish(*plot,
-            [&] { WriteChart(*plot, simcli::PlotSimulation(FormatOf(plot->Path()), arguments.simulate, tally)); });
+            [&] { WriteOutput(*plot, simcli::PlotSimulation(FormatOf(plot->Path()), arguments.simulate, tally)); });
     }
+    // The exact figures beside the estimates; the distribution of betting coups, costly
+    // under a cap, is not shown there.
+    sim::ExactOptions exactOptions;
+    exactOptions.game = arguments.simulate.game;
+    exactOptions.maxCoups = arguments.simulate.maxCoups;
+    exactOptions.bettingCoupsWithCap = false;
+    const std::optional<sim::ExactResult> exact = ExactOrNone(exactOptions);
+    const sim::ExactResult* exactFigures = exact ? &*exact : nullptr;
     Write(stdout,
-        arguments.json ? sim::SimulateJson(arguments.simulate, tally) : sim::SimulateText(arguments.simulate, tally));
+        arguments.json ? sim::SimulateJson(arguments.simulate, tally, exactFigures)
+                       : sim::SimulateText(arguments.simulate, tally, exactFigures));
     return outputs.Status(0);
+}
+
+// One file played as a series of games, each counted in the tally and listed.
+sim::FileResult PlayRestarting(const sim::GameSettings& settings, const std::string& path, sim::SpinReader& reader,
+    sim::Tally& tally, TraceWriter* trace)
+{
+    sim::FileResult result{path, 0, 0, 0, settings.start, {sim::StopReason::End, std::nullopt}, {}};
+    sim::CoupObserver observer;
+    if (trace != nullptr) {
+        observer = [trace](const sim::CoupRecord& record) { trace->Add(record); };
+    }
+    sim::PlayFileRestarting(
+        settings, reader,
+        [&](const sim::Game& game, const sim::PlayedGame& played) {
+            tally.Add(game, played.stop);
+            result.coups += played.coups;
+            result.bettingCoups += played.bettingCoups;
+            result.hits += played.hits;
+            result.finalBalance = played.finalBalance;
+            result.outcome.stop = played.stop;
+            if (!result.outcome.firstNotice && played.stop != sim::StopReason::End) {
+                result.outcome.firstNotice
+                    = sim::Notice{played.stop, played.firstCoup + played.coups - 1, played.finalBalance};
+            }
+            result.games.push_back(played);
+        },
+        observer);
+    return result;
 }
 
 int RunBacktest(const simcli::Arguments& arguments)
@@ -170,9 +226,9 @@ int RunBacktest(const simcli::Arguments& arguments)
     // file was read without error; on standard output the rows stream out.
     std::unique_ptr<TraceWriter> trace;
     if (traceFile) {
-        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path());
+        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path(), arguments.backtest.restart);
     } else if (arguments.trace) {
-        trace = std::make_unique<TraceWriter>(stdout, "Standardausgabe");
+        trace = std::make_unique<TraceWriter>(stdout, "Standardausgabe", arguments.backtest.restart);
     }
 
     const sim::BacktestSettings& settings = arguments.backtest;
@@ -185,6 +241,10 @@ int RunBacktest(const simcli::Arguments& arguments)
         for (const std::string& path : arguments.files) {
             sim::SpinReader reader(path);
             reader.CountBytesIn(&bytesDone);
+            if (settings.restart) {
+                results.push_back(PlayRestarting(settings.game, path, reader, tally, trace.get()));
+                continue;
+            }
             sim::Game game(settings.game);
             sim::BalanceTrack track;
             track.Add(0, game.State().Balance);
@@ -201,7 +261,8 @@ int RunBacktest(const simcli::Arguments& arguments)
             }
             const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, settings.through, observer);
             tally.Add(game, outcome.stop);
-            results.push_back({path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome});
+            results.push_back(
+                {path, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome, {}});
             if (plot) {
                 lines.push_back({path, track.Points(), outcome.firstNotice});
             }
@@ -215,12 +276,68 @@ int RunBacktest(const simcli::Arguments& arguments)
     }
     if (plot) {
         outputs.Finish(
-            *plot, [&] { WriteChart(*plot, simcli::PlotBacktest(FormatOf(plot->Path()), settings.game, lines)); });
+            *plot, [&] { WriteOutput(*plot, simcli::PlotBacktest(FormatOf(plot->Path()), settings.game, lines)); });
     }
     // With the trace on standard output, the report goes to standard error.
     std::FILE* reportStream = arguments.trace == "-" ? stderr : stdout;
+    std::optional<sim::ExactResult> exact;
+    if (settings.restart) {
+        sim::ExactOptions exactOptions;
+        exactOptions.game = settings.game;
+        exact = ExactOrNone(exactOptions);
+    }
+    const sim::ExactResult* exactFigures = exact ? &*exact : nullptr;
     Write(reportStream,
-        arguments.json ? sim::BacktestJson(settings, results, tally) : sim::BacktestText(settings, results, tally));
+        arguments.json ? sim::BacktestJson(settings, results, tally, exactFigures)
+                       : sim::BacktestText(settings, results, tally, exactFigures));
+    return outputs.Status(0);
+}
+
+int RunExact(const simcli::Arguments& arguments)
+{
+    std::unique_ptr<simcli::OutputFile> plot;
+    if (arguments.plot) {
+        plot = std::make_unique<simcli::OutputFile>(*arguments.plot, std::vector<std::string>{});
+    }
+    const sim::ExactResult result = sim::ComputeExact(arguments.exact);
+    Outputs outputs;
+    if (plot) {
+        outputs.Finish(
+            *plot, [&] { WriteOutput(*plot, simcli::PlotExact(FormatOf(plot->Path()), arguments.exact, result)); });
+    }
+    Write(stdout, arguments.json ? sim::ExactJson(arguments.exact, result) : sim::ExactText(arguments.exact, result));
+    return outputs.Status(0);
+}
+
+int RunSweep(const simcli::Arguments& arguments)
+{
+    std::unique_ptr<simcli::OutputFile> csv;
+    std::unique_ptr<simcli::OutputFile> plot;
+    const bool csvOnStdout = arguments.csv == "-";
+    if (arguments.csv && !csvOnStdout) {
+        csv = std::make_unique<simcli::OutputFile>(*arguments.csv, std::vector<std::string>{});
+    }
+    if (arguments.plot) {
+        if (csv && simcli::SameTarget(*arguments.plot, *arguments.csv)) {
+            throw simcli::OutputRefused(*arguments.plot + ": Tabelle und Diagramm brauchen verschiedene Dateien");
+        }
+        plot = std::make_unique<simcli::OutputFile>(*arguments.plot, std::vector<std::string>{});
+    }
+    const std::vector<sim::SweepPoint> points = sim::Sweep(arguments.sweep, arguments.simulate.threads);
+    Outputs outputs;
+    if (csv) {
+        outputs.Finish(*csv, [&] { WriteOutput(*csv, sim::SweepCsv(points)); });
+    }
+    if (plot) {
+        outputs.Finish(
+            *plot, [&] { WriteOutput(*plot, simcli::PlotSweep(FormatOf(plot->Path()), arguments.sweep, points)); });
+    }
+    if (csvOnStdout) {
+        Write(stdout, sim::SweepCsv(points));
+    } else {
+        Write(
+            stdout, arguments.json ? sim::SweepJson(arguments.sweep, points) : sim::SweepText(arguments.sweep, points));
+    }
     return outputs.Status(0);
 }
 
@@ -249,6 +366,12 @@ int main(int argc, char** argv)
         case simcli::Command::Backtest:
             status = RunBacktest(arguments);
             break;
+        case simcli::Command::Exact:
+            status = RunExact(arguments);
+            break;
+        case simcli::Command::Sweep:
+            status = RunSweep(arguments);
+            break;
         }
         if (std::fflush(stdout) != 0) {
             Complain("Schreibfehler auf der Standardausgabe");
@@ -259,6 +382,10 @@ int main(int argc, char** argv)
         Complain(error.what());
         return ExitUsage;
     } catch (const simcli::OutputRefused& error) {
+        Complain(error.what());
+        return ExitUsage;
+    } catch (const sim::ExactError& error) {
+        // Settings the exact computation cannot take, said before anything is written.
         Complain(error.what());
         return ExitUsage;
     } catch (const std::bad_alloc&) {

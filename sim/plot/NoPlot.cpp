@@ -21,4 +21,14 @@ std::string PlotBacktest(ChartFormat, const sim::GameSettings&, const std::vecto
     throw std::runtime_error("dieser Build zeichnet keine Diagramme");
 }
 
+std::string PlotExact(ChartFormat, const sim::ExactOptions&, const sim::ExactResult&)
+{
+    throw std::runtime_error("dieser Build zeichnet keine Diagramme");
+}
+
+std::string PlotSweep(ChartFormat, const sim::SweepOptions&, const std::vector<sim::SweepPoint>&)
+{
+    throw std::runtime_error("dieser Build zeichnet keine Diagramme");
+}
+
 } // namespace simcli

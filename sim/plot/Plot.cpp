@@ -1,5 +1,6 @@
 #include "Plot.h"
 
+#include "ChartParts.h"
 #include "GermanNumbers.h"
 #include "PrintableText.h"
 #include "StopReason.h"
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QChart>
 #include <QChartView>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -37,11 +40,6 @@ namespace {
 constexpr int Width = 800;
 constexpr int Height = 500;
 constexpr std::int64_t MaxBins = 20;
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QtMessageHandler startMessages = nullptr;
 
@@ -59,6 +57,13 @@ void PassStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
     } else {
         std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
     }
+}
+
+} // namespace
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Charts are widgets, which need an application object. Only the plot needs one, so
@@ -95,9 +100,14 @@ std::unique_ptr<QChart> NewChart(const QString& title)
 // or a size limit is seen there and never leaves a cut chart behind.
 std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
 {
+    return Render(std::move(chart), format, QSize(Width, Height));
+}
+
+std::string Render(std::unique_ptr<QChart> chart, ChartFormat format, QSize size)
+{
     QChartView view(chart.release()); // the view owns the chart
     view.setRenderHint(QPainter::Antialiasing);
-    view.resize(Width, Height);
+    view.resize(size);
     view.grab(); // lays the chart out at its size
     QApplication::processEvents();
     QBuffer buffer;
@@ -106,8 +116,8 @@ std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
     if (format == ChartFormat::Svg) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(Width, Height));
-        svg.setViewBox(QRect(0, 0, Width, Height));
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(view.chart()->title());
         QPainter painter;
         drawn = painter.begin(&svg);
@@ -125,12 +135,44 @@ std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+std::string Draw(QSize size, ChartFormat format, const QString& title, const std::function<void(QPainter&)>& paint)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    QPainter painter;
+    if (format == ChartFormat::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        drawn = painter.begin(&svg);
+        if (drawn) {
+            paint(painter);
+            drawn = painter.end();
+        }
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        drawn = painter.begin(&image);
+        if (drawn) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            paint(painter);
+            drawn = painter.end() && image.save(&buffer, "PNG");
+        }
+    }
+    if (!drawn) {
+        throw std::runtime_error("Diagramm lässt sich nicht zeichnen");
+    }
+    const QByteArray& bytes = buffer.data();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 QString Units(std::int64_t amount)
 {
     return FromUtf8(sim::GroupedInteger(amount));
 }
-
-} // namespace
 
 bool PlotsAvailable() noexcept
 {

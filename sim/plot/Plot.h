@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Backtest.h"
+#include "Exact.h"
 #include "Simulate.h"
+#include "Sweep.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,5 +33,13 @@ std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& optio
 
 // The balance over the coups, with the target and loss levels and the first notice.
 std::string PlotBacktest(ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines);
+
+// The exact distribution of the final balance (by how the game ends) above the
+// distribution of the game's length.
+std::string PlotExact(ChartFormat format, const sim::ExactOptions& options, const sim::ExactResult& result);
+
+// Two maps over the grid, targets across and limits down: the chance of the target
+// and the expected result of a game.
+std::string PlotSweep(ChartFormat format, const sim::SweepOptions& options, const std::vector<sim::SweepPoint>& points);
 
 } // namespace simcli

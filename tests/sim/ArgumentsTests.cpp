@@ -27,6 +27,29 @@ TEST(Arguments, RefusesWhatTheEngineCannotPlay)
     EXPECT_EQ(simcli::ParseArguments({"simulate", "--max-coups", "59652320"}, 1).simulate.maxCoups, 59652320);
 }
 
+// exact plays until a notice unless capped; sweep takes its grids and one start.
+TEST(Arguments, ExactAndSweepSettings)
+{
+    const auto exact = simcli::ParseArguments({"exact", "--limit", "80"}, 1);
+    EXPECT_EQ(exact.command, simcli::Command::Exact);
+    EXPECT_FALSE(exact.exact.maxCoups);
+    EXPECT_EQ(exact.exact.game.limit, 80);
+    EXPECT_EQ(simcli::ParseArguments({"exact", "--max-coups=300"}, 1).exact.maxCoups, 300);
+
+    const auto sweep = simcli::ParseArguments(
+        {"sweep", "--targets", "10:100:10", "--limits=5", "--start", "200", "--csv", "-", "--threads", "3"}, 1);
+    EXPECT_EQ(sweep.command, simcli::Command::Sweep);
+    EXPECT_EQ(sweep.sweep.targets.Count(), 10);
+    EXPECT_EQ(sweep.sweep.limits.first, 5);
+    EXPECT_EQ(sweep.sweep.limits.Count(), 1);
+    EXPECT_EQ(sweep.sweep.start, 200);
+    EXPECT_FALSE(sweep.sweep.maxCoups);
+    EXPECT_EQ(sweep.csv, "-");
+    EXPECT_EQ(sweep.simulate.threads, 3U);
+
+    EXPECT_TRUE(simcli::ParseArguments({"backtest", "f.txt", "--restart"}, 1).backtest.restart);
+}
+
 TEST(Arguments, PlotWithoutChartsIsAUsageError)
 {
     const Words words{"simulate", "--plot", "bild.png"};

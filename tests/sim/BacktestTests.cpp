@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -83,6 +85,57 @@ TEST(Backtest, TargetComesBeforeLimit)
     const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, false);
     EXPECT_EQ(outcome.stop, sim::StopReason::Target);
     EXPECT_EQ(game.Coups(), 1);
+}
+
+std::vector<sim::PlayedGame> Restarting(const std::string& path, const sim::GameSettings& settings)
+{
+    sim::SpinReader reader(path);
+    std::vector<sim::PlayedGame> games;
+    sim::PlayFileRestarting(
+        settings, reader, [&games](const sim::Game&, const sim::PlayedGame& game) { games.push_back(game); });
+    return games;
+}
+
+// Each game as worked out by hand from the bet rule: its first number in the file,
+// coups, betting coups, hits, final balance and how it ended.
+TEST(Backtest, RestartStartsANewGameAfterEachNotice)
+{
+    using sim::StopReason;
+    const std::string restartFile = KOLVARIN_SIM_TEST_DATA "/restart.txt";
+    const std::string endsOnNotice = testing::TempDir() + "/restart-ends-on-notice.txt";
+    std::ofstream(endsOnNotice) << "1 2 3 4 5 6 7 8 10 11 12 13 14 15 16 12\n";
+    const sim::GameSettings small{100, 20, 10};
+    const std::vector<std::tuple<std::string, sim::GameSettings, std::vector<sim::PlayedGame>>> cases{
+        // The worked example: the target at coup 11, then one number left over.
+        {ExampleFile, {}, {{1, 11, 3, 2, 151, StopReason::Target}, {12, 1, 0, 0, 100, StopReason::End}}},
+        // Seven new numbers place a bet (93); an eighth new one loses it and bets
+        // again (86, below 90). In the second game a repeat of a number of the bet
+        // wins (93 + 36 = 129, above 120); three numbers are left over.
+        {restartFile, small,
+            {{1, 8, 1, 0, 86, StopReason::Limit}, {9, 8, 1, 1, 129, StopReason::Target},
+                {17, 3, 0, 0, 100, StopReason::End}}},
+        // A file that ends on a notice leaves no unfinished game.
+        {endsOnNotice, small, {{1, 8, 1, 0, 86, StopReason::Limit}, {9, 8, 1, 1, 129, StopReason::Target}}},
+    };
+    for (const auto& [path, settings, expected] : cases) {
+        EXPECT_EQ(Restarting(path, settings), expected) << path;
+    }
+}
+
+// The trace of a restarted file numbers the games and counts coups within each game.
+TEST(Backtest, RestartTraceNamesTheGame)
+{
+    sim::SpinReader reader(KOLVARIN_SIM_TEST_DATA "/restart.txt");
+    std::string trace = sim::TraceHeader(true);
+    sim::PlayFileRestarting(sim::GameSettings{100, 20, 10}, reader, {},
+        [&trace](const sim::CoupRecord& record) { sim::AppendTraceRow(trace, record, true); });
+    const auto lines = Lines(trace);
+    ASSERT_EQ(lines.size(), 20U);
+    EXPECT_EQ(lines[0], "game,coup,number,stake,win,balance,bet,target,limit");
+    EXPECT_EQ(lines[8], "1,8,8,7,0,86,8 7 6 5 4 3 2,0,1");
+    EXPECT_EQ(lines[9], "2,1,10,0,0,100,,0,0");
+    EXPECT_EQ(lines[16], "2,8,12,0,36,129,,1,0");
+    EXPECT_EQ(lines[19], "3,3,22,0,0,100,,0,0");
 }
 
 // The points kept for each length of the track, the last point added included.

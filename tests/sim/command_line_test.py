@@ -17,6 +17,8 @@ import unittest
 PROGRAM = sys.argv[1]
 DATA = sys.argv[2]
 EXAMPLE = os.path.join(DATA, "example.txt")
+# Three games at start 100, target 20, maximum loss 10 (see the file's comment).
+RESTART = os.path.join(DATA, "restart.txt")
 SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
 
 
@@ -79,6 +81,29 @@ class CommandLine(unittest.TestCase):
             ["backtest", self.folder.name],
             ["simulate", "--plot", os.path.join(self.folder.name, "fehlt", "bild.png")],
             ["backtest", EXAMPLE, "--trace", os.path.join(self.folder.name, "fehlt", "spur.csv")],
+            # A restarted file has no single game to play through or to draw.
+            ["backtest", EXAMPLE, "--restart", "--through"],
+            ["backtest", EXAMPLE, "--restart", "--plot", "bild.png"],
+            ["exact", "--start", "2147483647", "--target", "1"],
+            ["exact", "--games", "5"],
+            ["exact", "datei.txt"],
+            ["exact", "--max-coups", "0"],
+            # An exact computation that would take minutes.
+            ["exact", "--target", "100000000"],
+            ["exact", "--max-coups", "100000000"],
+            # Bad grids: A > B, STEP <= 0, more than 10^6 points, malformed, missing,
+            # levels out of the 32-bit range, a grid that would take minutes.
+            ["sweep", "--targets", "50:10:5", "--limits", "10:50:5"],
+            ["sweep", "--targets", "10:50:0", "--limits", "10:50:5"],
+            ["sweep", "--targets", "10:50:5", "--limits", "10:50:-5"],
+            ["sweep", "--targets", "1:1001:1", "--limits", "1:1000:1"],
+            ["sweep", "--targets", "10:50", "--limits", "10:50:5"],
+            ["sweep", "--targets", "10:50:5"],
+            ["sweep", "--targets", "2147483647", "--limits", "10"],
+            ["sweep", "--targets", "100000000", "--limits", "100000000"],
+            ["sweep", "--targets", "10", "--limits", "10", "--target", "10"],
+            ["sweep", "--targets", "10", "--limits", "10", "--json", "--csv", "-"],
+            ["sweep", "--targets", "10", "--limits", "10", "--csv", os.path.join(self.folder.name, "fehlt", "t.csv")],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
@@ -166,6 +191,98 @@ class CommandLine(unittest.TestCase):
         self.assertIn("  Dateiende erreicht          100,00 %", text)
         self.assertIn("  Gewinnziel erreicht           0,00 %", text)
         self.assertIn("erste Mitteilung: Gewinnziel erreicht bei Coup 11, Saldo 151 Stücke", text)
+
+    def test_exact_json_gives_the_exact_figures_of_the_defaults(self):
+        result = run("exact", "--json", cwd=self.folder.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        report = json.loads(result.stdout)
+        self.assertEqual(report["command"], "exact")
+        self.assertEqual(report["settings"], {"max_coups": None, "start": 100, "target": 50, "limit": 50})
+        self.assertAlmostEqual(report["stopped"]["target"], 0.421078501, places=9)
+        self.assertAlmostEqual(report["stopped"]["target"] + report["stopped"]["limit"], 1, places=12)
+        self.assertEqual(report["stopped"]["cap"], 0)
+        self.assertLess(report["undecided"], 1e-12)
+        # The distributions add up, agree with the means, and hold only balances beyond a level.
+        balances = report["final_balances"]
+        self.assertAlmostEqual(sum(p for _, p in balances), 1, places=10)
+        self.assertAlmostEqual(sum(b * p for b, p in balances), report["mean_final_balance"], places=6)
+        self.assertTrue(all(b < 50 or b > 150 for b, _ in balances))
+        self.assertAlmostEqual(sum(k * p for k, p in enumerate(report["coups"])), report["coups_per_game"]["mean"],
+                               places=6)
+        # The result is -7/37 per betting coup, less the stake deducted at the limit but never played.
+        expected = -7 / 37 * report["betting_coups_per_game"]["mean"] - 7 * report["stopped"]["limit"]
+        self.assertAlmostEqual(report["mean_result"], expected, places=9)
+        self.assertEqual(report["mean_result"], report["mean_final_balance"] - 100)
+        text = run("exact").stdout.decode()
+        self.assertIn("  Gewinnziel erreicht          42,1078501 %", text)
+        self.assertIn("weniger als 10^-12 offen", text)
+        self.assertEqual(os.listdir(self.folder.name), [])
+
+    def test_exact_agrees_with_a_seeded_simulation(self):
+        games = 20000
+        simulated = json.loads(run("simulate", "--games", str(games), "--seed", "7", "--json").stdout)
+        exact = json.loads(run("exact", "--max-coups", "1000", "--json").stdout)
+        for key in ("target", "limit", "cap"):
+            p = exact["stopped"][key]
+            share = simulated["stopped"][key]["share"]
+            # The simulation carries the same exact figure beside its estimate.
+            self.assertAlmostEqual(simulated["stopped"][key]["exact"], p, places=12)
+            error = (p * (1 - p) / games) ** 0.5
+            self.assertLessEqual(abs(share - p), 4 * error + 1e-12, key)
+        self.assertAlmostEqual(simulated["coups_per_game"]["exact_mean"], exact["coups_per_game"]["mean"], places=9)
+        text = run("simulate", "--games", "1000").stdout.decode()
+        self.assertRegex(text, r"Gewinnziel erreicht .* exakt 42,11 %")
+
+    def test_sweep_csv_has_a_row_per_pair_that_agrees_with_exact(self):
+        result = run("sweep", "--targets", "20:60:20", "--limits", "30:50:10", "--csv", "-", cwd=self.folder.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))
+        self.assertEqual(list(rows[0]), ["target", "limit", "target_chance", "limit_chance", "cap_chance",
+                                         "expected_result", "expected_coups", "expected_betting_coups"])
+        self.assertEqual([(int(row["target"]), int(row["limit"])) for row in rows],
+                         [(t, l) for t in (20, 40, 60) for l in (30, 40, 50)])
+        row = rows[-1]
+        exact = json.loads(run("exact", "--target", "60", "--limit", "50", "--json").stdout)
+        self.assertAlmostEqual(float(row["target_chance"]), exact["stopped"]["target"], places=12)
+        self.assertAlmostEqual(float(row["expected_result"]), exact["mean_result"], places=9)
+        self.assertAlmostEqual(float(row["expected_coups"]), exact["coups_per_game"]["mean"], places=9)
+        self.assertAlmostEqual(float(row["expected_betting_coups"]), exact["betting_coups_per_game"]["mean"], places=9)
+        self.assertEqual(os.listdir(self.folder.name), [])
+        # The same figures as JSON, and the text table names every pair.
+        report = json.loads(run("sweep", "--targets", "20:60:20", "--limits", "30:50:10", "--json").stdout)
+        self.assertEqual(len(report["points"]), 9)
+        self.assertEqual(report["points"][-1]["target_chance"], float(row["target_chance"]))
+        text = run("sweep", "--targets", "20:60:20", "--limits", "30:50:10").stdout.decode()
+        self.assertIn("Exakte Rechnung für 9 Paare", text)
+
+    def test_restart_plays_every_game_of_a_file(self):
+        result = run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10", "--json")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        report = json.loads(result.stdout)
+        games = [(g["first_coup"], g["coups"], g["final_balance"], g["stop"]) for g in report["files"][0]["games"]]
+        self.assertEqual(games, [(1, 8, 86, "limit"), (9, 8, 129, "target"), (17, 3, 100, "end")])
+        self.assertEqual({key: value["games"] for key, value in report["stopped"].items()},
+                         {"target": 1, "limit": 1, "end": 1})
+        # Worked by hand: here the first bet decides (a hit reaches 129, a miss bets again
+        # at 86), so P(target) = 7/37; one target in two finished games has the
+        # two-sided p-value P(1) + P(2) of Binomial(2, 7/37).
+        comparison = report["exact_comparison"]
+        p = 7 / 37
+        self.assertEqual((comparison["finished_games"], comparison["target_games"]), (2, 1))
+        self.assertAlmostEqual(comparison["exact_target_probability"], p, places=12)
+        self.assertAlmostEqual(comparison["p_value"], 2 * p * (1 - p) + p * p, places=9)
+        self.assertEqual(comparison["mean_result"], (-14 + 29) / 2)
+        self.assertAlmostEqual(comparison["exact_mean_result"], 29 * p - 14 * (1 - p), places=9)
+        text = run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10").stdout.decode()
+        for phrase in ("3 Spiele: 1 mit Gewinnziel, 1 mit Verlustgrenze, 1 am Dateiende unvollendet",
+                       "Spiele mit Gewinnziel       1 von 2 = 50,00 %, exakt 18,9189 %",
+                       "p-Wert                      0,3426 (exakter Binomialtest, zweiseitig)"):
+            self.assertIn(phrase, text)
+        # The trace names each coup's game and counts coups within it.
+        trace = run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10", "--trace", "-")
+        rows = list(csv.reader(io.StringIO(trace.stdout.decode())))
+        self.assertEqual(rows[0][:2], ["game", "coup"])
+        self.assertEqual([row[:2] for row in rows[8:11]], [["1", "8"], ["2", "1"], ["2", "2"]])
 
     def test_memory_does_not_grow_with_threads(self):
         one = peak_memory_kib("simulate", "--games", "2000", "--threads", "1")
@@ -276,6 +393,8 @@ class CommandLine(unittest.TestCase):
             ["backtest", "zweiter-name.txt", "--trace", "./spins.txt"],
             ["backtest", "spins.png", "--plot", "spins.png"],
             ["backtest", "spins.txt", "--trace", "neu.png", "--plot", "./neu.png"],
+            ["backtest", "spins.txt", "--restart", "--trace", "verweis.txt"],
+            ["sweep", "--targets", "10", "--limits", "10", "--csv", "neu.png", "--plot", "./neu.png"],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
@@ -318,6 +437,16 @@ class CommandLine(unittest.TestCase):
         result = run("backtest", EXAMPLE, "--plot", path)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(os.path.getsize(path) > 0)
+        for arguments in (["exact", "--max-coups", "200"], ["sweep", "--targets", "10:100:10", "--limits", "10:60:10"]):
+            for name in ("bild.png", "bild.svg"):
+                path = os.path.join(self.folder.name, name)
+                result = run(*arguments, "--plot", path, env=environment)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, b"")
+                with open(path, "rb") as file:
+                    head = file.read(64)
+                self.assertTrue(head.startswith(b"\x89PNG") if name.endswith(".png") else b"<svg" in head
+                                or b"<?xml" in head, (arguments, head))
 
 
 if __name__ == "__main__":
