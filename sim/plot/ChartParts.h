@@ -4,6 +4,7 @@
 
 #include "Plot.h"
 
+#include <QAbstractBarSeries>
 #include <QChart>
 #include <QPainter>
 #include <QSize>
@@ -25,6 +26,11 @@ void EnsureApplication();
 
 // A chart with German number formats, no animation and the legend at the bottom.
 std::unique_ptr<QChart> NewChart(const QString& title);
+
+// Adds the bars of final balances to the chart, with the balance classes of `binWidth`
+// units from `lowest` below and the share in percent at the side.
+void AddBalanceBars(QChart& chart, QAbstractBarSeries* series, std::int64_t lowest, std::int64_t bins,
+    std::int64_t binWidth, const QString& shareTitle);
 
 // The chart drawn into memory at 800 x 500 or at `size`.
 std::string Render(std::unique_ptr<QChart> chart, ChartFormat format);

@@ -84,22 +84,8 @@ std::unique_ptr<QChart> BalanceChart(const sim::ExactOptions& options, const sim
         QStringLiteral("Endsaldo, exakt (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3%4)")
             .arg(Units(options.game.start), Units(options.game.target), Units(options.game.limit),
                 options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString()));
-    chart->addSeries(series);
-    auto* categories = new QBarCategoryAxis;
-    for (std::size_t bin = 0; bin < bins; ++bin) {
-        categories->append(Units(lowest + static_cast<std::int64_t>(bin) * binWidth));
-    }
-    categories->setTitleText(binWidth == 1
-            ? QStringLiteral("Endsaldo (Stücke)")
-            : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)").arg(Units(binWidth)));
-    auto* shares = new QValueAxis;
-    shares->setTitleText(QStringLiteral("Wahrscheinlichkeit (%)"));
-    shares->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(categories, Qt::AlignBottom);
-    chart->addAxis(shares, Qt::AlignLeft);
-    series->attachAxis(categories);
-    series->attachAxis(shares);
-    shares->applyNiceNumbers();
+    AddBalanceBars(
+        *chart, series, lowest, static_cast<std::int64_t>(bins), binWidth, QStringLiteral("Wahrscheinlichkeit (%)"));
     return chart;
 }
 

@@ -96,6 +96,27 @@ std::unique_ptr<QChart> NewChart(const QString& title)
     return chart;
 }
 
+void AddBalanceBars(QChart& chart, QAbstractBarSeries* series, std::int64_t lowest, std::int64_t bins,
+    std::int64_t binWidth, const QString& shareTitle)
+{
+    chart.addSeries(series);
+    auto* categories = new QBarCategoryAxis; // the chart takes ownership
+    for (std::int64_t bin = 0; bin < bins; ++bin) {
+        categories->append(Units(lowest + bin * binWidth));
+    }
+    categories->setTitleText(binWidth == 1
+            ? QStringLiteral("Endsaldo (Stücke)")
+            : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)").arg(Units(binWidth)));
+    auto* shares = new QValueAxis;
+    shares->setTitleText(shareTitle);
+    shares->setLabelFormat(QStringLiteral("%.0f"));
+    chart.addAxis(categories, Qt::AlignBottom);
+    chart.addAxis(shares, Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(shares);
+    shares->applyNiceNumbers();
+}
+
 // The chart drawn into memory: the caller writes the bytes to its file, so a full disk
 // or a size limit is seen there and never leaves a cut chart behind.
 std::string Render(std::unique_ptr<QChart> chart, ChartFormat format)
@@ -228,23 +249,7 @@ std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& optio
         = NewChart(QStringLiteral("Endsaldo nach %1 Spielen (Anfangssaldo %2, Gewinnvorgabe %3, maximaler Verlust %4)")
                        .arg(Units(static_cast<std::int64_t>(tally.Games())), Units(options.game.start),
                            Units(options.game.target), Units(options.game.limit)));
-    chart->addSeries(series);
-    auto* categories = new QBarCategoryAxis;
-    for (std::int64_t bin = 0; bin < bins; ++bin) {
-        const std::int64_t from = lowest + bin * binWidth;
-        categories->append(Units(from));
-    }
-    categories->setTitleText(binWidth == 1
-            ? QStringLiteral("Endsaldo (Stücke)")
-            : QStringLiteral("Endsaldo (Stücke, Klassen zu je %1 ab der genannten Zahl)").arg(Units(binWidth)));
-    auto* shares = new QValueAxis;
-    shares->setTitleText(QStringLiteral("Anteil der Spiele (%)"));
-    shares->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(categories, Qt::AlignBottom);
-    chart->addAxis(shares, Qt::AlignLeft);
-    series->attachAxis(categories);
-    series->attachAxis(shares);
-    shares->applyNiceNumbers();
+    AddBalanceBars(*chart, series, lowest, bins, binWidth, QStringLiteral("Anteil der Spiele (%)"));
     return Render(std::move(chart), format);
 }
 
