@@ -251,16 +251,23 @@ std::string ComparisonJson(const GameSettings& game, const std::vector<FileResul
         + ", \"exact_mean_result\": " + JsonNumber(std::optional<double>(exact->meanResult)) + "},\n";
 }
 
+// The fields a played game and a played file share, in the same order in both.
+std::string GameFieldsJson(
+    std::int64_t coups, std::int64_t bettingCoups, std::int64_t hits, std::int32_t finalBalance, StopReason stop)
+{
+    return "\"coups\": " + JsonNumber(coups) + ", \"betting_coups\": " + JsonNumber(bettingCoups)
+        + ", \"hits\": " + JsonNumber(hits) + ", \"final_balance\": " + JsonNumber(std::int64_t{finalBalance})
+        + ", \"stop\": \"" + std::string(ReasonKey(stop)) + "\"";
+}
+
 std::string PlayedGamesJson(const std::vector<PlayedGame>& games)
 {
     std::string json = "[";
     for (std::size_t i = 0; i < games.size(); ++i) {
         const PlayedGame& played = games[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "      {\"first_coup\": " + JsonNumber(played.firstCoup) + ", \"coups\": " + JsonNumber(played.coups)
-            + ", \"betting_coups\": " + JsonNumber(played.bettingCoups) + ", \"hits\": " + JsonNumber(played.hits)
-            + ", \"final_balance\": " + JsonNumber(std::int64_t{played.finalBalance}) + ", \"stop\": \""
-            + std::string(ReasonKey(played.stop)) + "\"}";
+        json += "      {\"first_coup\": " + JsonNumber(played.firstCoup) + ", "
+            + GameFieldsJson(played.coups, played.bettingCoups, played.hits, played.finalBalance, played.stop) + "}";
     }
     return json + (games.empty() ? "]" : "\n    ]");
 }
@@ -344,10 +351,9 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileResult& file = files[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"file\": " + JsonString(file.file) + ", \"coups\": " + JsonNumber(file.coups)
-            + ", \"betting_coups\": " + JsonNumber(file.bettingCoups) + ", \"hits\": " + JsonNumber(file.hits)
-            + ", \"final_balance\": " + JsonNumber(std::int64_t{file.finalBalance}) + ", \"stop\": \""
-            + std::string(ReasonKey(file.outcome.stop)) + "\", \"first_notice\": ";
+        json += "    {\"file\": " + JsonString(file.file) + ", "
+            + GameFieldsJson(file.coups, file.bettingCoups, file.hits, file.finalBalance, file.outcome.stop)
+            + ", \"first_notice\": ";
         if (const auto& notice = file.outcome.firstNotice) {
             json += "{\"reason\": \"" + std::string(ReasonKey(notice->reason)) + "\", \"coup\": "
                 + JsonNumber(notice->coup) + ", \"balance\": " + JsonNumber(std::int64_t{notice->balance}) + "}";
