@@ -283,7 +283,7 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
     return arguments;
 }
 
-std::string UsageText()
+std::string UsageText(bool plots)
 {
     return "Aufruf:\n"
            "  kolvarin-sim simulate [--games N] [--max-coups M] [--start S] [--target T] [--limit L]\n"
@@ -314,12 +314,14 @@ std::string UsageText()
            "  --trace DATEI   eine CSV-Zeile je Coup, - für die Standardausgabe (der Bericht geht dann\n"
            "                  auf die Fehlerausgabe)\n"
            "  --csv DATEI     eine CSV-Zeile je Paar, - für die Standardausgabe (statt des Berichts)\n"
-           "  --plot DATEI    Diagramm als PNG oder SVG\n"
-           "\n"
-           "Spieldateien: Zahlen 0 bis 36, getrennt durch Leerraum, Kommas oder Semikolons; # leitet\n"
-           "einen Kommentar bis zum Zeilenende ein.\n"
-           "Exit-Status: 0 erfolgreich; 1 Fehler im Inhalt einer Spieldatei, beim Lesen oder Schreiben;\n"
-           "2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt.\n";
+           "  --plot DATEI    Diagramm als PNG oder SVG"
+        + std::string(plots ? "" : " (nicht in diesem Build: er zeichnet keine Diagramme)")
+        + "\n"
+          "\n"
+          "Spieldateien: Zahlen 0 bis 36, getrennt durch Leerraum, Kommas oder Semikolons; # leitet\n"
+          "einen Kommentar bis zum Zeilenende ein.\n"
+          "Exit-Status: 0 erfolgreich; 1 Fehler im Inhalt einer Spieldatei, beim Lesen oder Schreiben;\n"
+          "2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt.\n";
 }
 
 } // namespace simcli

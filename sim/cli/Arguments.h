@@ -38,7 +38,7 @@ public:
 // whether this build draws charts (without, --plot is a usage error).
 Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads, bool plots = true);
 
-// The help text printed by --help.
-std::string UsageText();
+// The help text printed by --help; `plots` says whether this build draws plots.
+std::string UsageText(bool plots = true);
 
 } // namespace simcli

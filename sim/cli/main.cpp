@@ -358,7 +358,7 @@ int main(int argc, char** argv)
         int status = 0;
         switch (arguments.command) {
         case simcli::Command::Help:
-            Write(stdout, simcli::UsageText());
+            Write(stdout, simcli::UsageText(simcli::PlotsAvailable()));
             break;
         case simcli::Command::Simulate:
             status = RunSimulate(arguments);

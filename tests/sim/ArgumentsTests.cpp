@@ -60,6 +60,8 @@ TEST(Arguments, PlotWithoutChartsIsAUsageError)
     } catch (const simcli::UsageError& error) {
         EXPECT_EQ(std::string(error.what()), "Option --plot: dieser Build zeichnet keine Diagramme");
     }
+    EXPECT_EQ(simcli::UsageText(true).find("nicht in diesem Build"), std::string::npos);
+    EXPECT_NE(simcli::UsageText(false).find("nicht in diesem Build"), std::string::npos);
 }
 
 } // namespace
