@@ -1,31 +1,19 @@
 #include "OutputFile.h"
 
-#include <cerrno>
+#include "FileSystem.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace simcli {
 
 namespace {
 
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
-
-// The permissions a new file gets: 0666 less the process's umask, which can only be
-// read by setting it (and is set back at once).
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666U & ~static_cast<unsigned>(mask));
-}
+#ifdef _WIN32
+constexpr std::string_view Separators = "/\\";
+#else
+constexpr std::string_view Separators = "/";
+#endif
 
 } // namespace
 
@@ -43,53 +31,42 @@ bool SameTarget(const std::string& first, const std::string& second)
 
 OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& inputs)
     : path_(path)
+    , target_(path)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path target(path);
-    mode_t mode = NewFileMode();
-    struct stat existing { };
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) {
+    unsigned permissions = filesystem::NewFilePermissions();
+    if (const auto existing = filesystem::Identify(path)) {
+        if (!existing->regular) {
             throw OutputRefused(path + ": ist keine gewöhnliche Datei und wird nicht ersetzt");
         }
         for (const std::string& input : inputs) {
-            struct stat read { };
-            if (::stat(input.c_str(), &read) == 0 && read.st_dev == existing.st_dev && read.st_ino == existing.st_ino) {
+            const auto read = filesystem::Identify(input);
+            if (read && read->volume == existing->volume && read->file == existing->file) {
                 throw OutputRefused(path + ": ist eine Eingabedatei und wird nicht überschrieben");
             }
         }
         // A link is followed: the file it names is replaced, the link stays.
-        target = fs::canonical(target, error);
-        if (error) {
-            throw OutputRefused(path + ": " + error.message());
+        try {
+            target_ = filesystem::ResolveLinks(path);
+        } catch (const std::exception& error) {
+            throw OutputRefused(path + ": " + error.what());
         }
-        mode = existing.st_mode & 07777U;
+        permissions = existing->permissions;
     }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string extension = target.extension().string();
-    std::string pattern = (folder / ("." + target.stem().string() + ".XXXXXX")).string() + extension;
-    const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
-    if (descriptor < 0) {
-        throw OutputRefused(path + ": lässt sich nicht anlegen (" + Reason(errno) + ")");
+    const auto name = filesystem::TemporaryNameBeside(target_, Separators);
+    try {
+        auto created = filesystem::CreateUnique(name.prefix, name.suffix, permissions);
+        stream_.reset(created.stream);
+        temporary_ = std::move(created.path);
+    } catch (const std::exception& error) {
+        throw OutputRefused(path + ": lässt sich nicht anlegen (" + error.what() + ")");
     }
-    temporary_ = pattern;
-    stream_.reset(::fdopen(descriptor, "wb"));
-    if (!stream_) {
-        const int failure = errno;
-        ::close(descriptor);
-        ::unlink(temporary_.c_str());
-        throw OutputRefused(path + ": lässt sich nicht anlegen (" + Reason(failure) + ")");
-    }
-    ::fchmod(descriptor, mode);
-    target_ = target.string();
 }
 
 OutputFile::~OutputFile()
 {
     stream_.reset();
     if (!committed_) {
-        ::unlink(temporary_.c_str());
+        filesystem::Remove(temporary_);
     }
 }
 
@@ -101,8 +78,10 @@ void OutputFile::Commit()
     if (!flushed || !closed) {
         throw std::runtime_error(path_ + ": Schreibfehler");
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        throw std::runtime_error(path_ + ": lässt sich nicht ersetzen (" + Reason(errno) + ")");
+    try {
+        filesystem::Replace(temporary_, target_);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(path_ + ": lässt sich nicht ersetzen (" + error.what() + ")");
     }
     committed_ = true;
 }

@@ -1,0 +1,65 @@
+// What an output file needs of the operating system: a file's identity, a new file
+// with a unique name, and a rename that replaces its target.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace simcli::filesystem {
+
+struct FileIdentity {
+    bool regular = false;      // a plain file, not a folder or a device
+    std::uint64_t volume = 0;  // with `file`, the same for every name of one file
+    std::uint64_t file = 0;
+    unsigned permissions = 0;  // kept by the file that replaces it
+};
+
+// The file a path names, with links followed; nothing when it does not exist or
+// cannot be examined.
+std::optional<FileIdentity> Identify(const std::string& path);
+
+// The file a path names with links followed, so that replacing it keeps the link.
+std::string ResolveLinks(const std::string& path);
+
+// The permissions of a new file.
+unsigned NewFilePermissions();
+
+struct NewFile {
+    std::FILE* stream = nullptr; // open for writing in binary mode
+    std::string path;
+};
+
+// The name of a temporary file beside `target` (folder/name.ext): "folder/.name."
+// and ".ext", which CreateUnique joins around six characters. The extension is kept,
+// so tools that look at it see the right kind of file.
+struct TemporaryName {
+    std::string prefix;
+    std::string suffix;
+};
+
+inline TemporaryName TemporaryNameBeside(const std::string& target, std::string_view separators)
+{
+    const std::size_t slash = target.find_last_of(separators);
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = target.substr(nameStart);
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        dot = name.size();
+    }
+    return {target.substr(0, nameStart) + "." + name.substr(0, dot) + ".", name.substr(dot)};
+}
+
+// Creates `prefix` + six characters + `suffix` exclusively. Throws std::runtime_error
+// with the system's reason.
+NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsigned permissions);
+
+// Renames `from` onto `to`, replacing it in one step. Throws std::runtime_error with
+// the system's reason.
+void Replace(const std::string& from, const std::string& to);
+
+void Remove(const std::string& path) noexcept;
+
+} // namespace simcli::filesystem

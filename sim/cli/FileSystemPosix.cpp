@@ -1,0 +1,73 @@
+#include "FileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace simcli::filesystem {
+
+std::optional<FileIdentity> Identify(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity {S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
+        static_cast<std::uint64_t>(info.st_ino), static_cast<unsigned>(info.st_mode & 07777U)};
+}
+
+std::string ResolveLinks(const std::string& path)
+{
+    std::error_code error;
+    std::string resolved = std::filesystem::canonical(path, error).string();
+    if (error) {
+        throw std::runtime_error(error.message());
+    }
+    return resolved;
+}
+
+// 0666 less the process's umask, which can only be read by setting it (and is set
+// back at once).
+unsigned NewFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666U & ~static_cast<unsigned>(mask);
+}
+
+NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsigned permissions)
+{
+    std::string pattern = prefix + "XXXXXX" + suffix;
+    const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (descriptor < 0) {
+        throw std::runtime_error(std::strerror(errno));
+    }
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        const int failure = errno;
+        ::close(descriptor);
+        ::unlink(pattern.c_str());
+        throw std::runtime_error(std::strerror(failure));
+    }
+    ::fchmod(descriptor, static_cast<mode_t>(permissions));
+    return {stream, pattern};
+}
+
+void Replace(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        throw std::runtime_error(std::strerror(errno));
+    }
+}
+
+void Remove(const std::string& path) noexcept
+{
+    ::unlink(path.c_str());
+}
+
+} // namespace simcli::filesystem
