@@ -11,10 +11,10 @@
 namespace simcli::filesystem {
 
 struct FileIdentity {
-    bool regular = false;      // a plain file, not a folder or a device
-    std::uint64_t volume = 0;  // with `file`, the same for every name of one file
+    bool regular = false; // a plain file, not a folder or a device
+    std::uint64_t volume = 0; // with `file`, the same for every name of one file
     std::uint64_t file = 0;
-    unsigned permissions = 0;  // kept by the file that replaces it
+    unsigned permissions = 0; // kept by the file that replaces it
 };
 
 // The file a path names, with links followed; nothing when it does not exist or

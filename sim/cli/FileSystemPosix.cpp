@@ -17,7 +17,7 @@ std::optional<FileIdentity> Identify(const std::string& path)
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return FileIdentity {S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
+    return FileIdentity{S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
         static_cast<std::uint64_t>(info.st_ino), static_cast<unsigned>(info.st_mode & 07777U)};
 }
 

@@ -49,11 +49,12 @@ HANDLE OpenForAttributes(const std::string& path)
 
 std::string SystemReason(DWORD error)
 {
-    std::array<char, 512> text { };
+    std::array<char, 512> text{};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
         text.data(), static_cast<DWORD>(text.size()), nullptr);
     std::string reason(text.data(), length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.')) {
+    while (!reason.empty()
+        && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.')) {
         reason.pop_back();
     }
     return reason.empty() ? "Fehler " + std::to_string(error) : reason;
@@ -80,14 +81,14 @@ std::optional<FileIdentity> Identify(const std::string& path)
     if (!file.Valid()) {
         return std::nullopt;
     }
-    BY_HANDLE_FILE_INFORMATION info { };
+    BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        return FileIdentity {}; // a device such as NUL or CON
+        return FileIdentity{}; // a device such as NUL or CON
     }
     if (GetFileInformationByHandle(file.Get(), &info) == FALSE) {
         return std::nullopt;
     }
-    return FileIdentity {(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0, info.dwVolumeSerialNumber,
+    return FileIdentity{(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0, info.dwVolumeSerialNumber,
         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32U) | info.nFileIndexLow, 0};
 }
 
@@ -99,8 +100,8 @@ std::string ResolveLinks(const std::string& path)
     }
     std::string resolved(MAX_PATH, '\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleA(file.Get(), resolved.data(), static_cast<DWORD>(resolved.size()),
-            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = GetFinalPathNameByHandleA(
+            file.Get(), resolved.data(), static_cast<DWORD>(resolved.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             throw std::runtime_error(SystemReason(GetLastError()));
         }
@@ -124,8 +125,8 @@ NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsig
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed += static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ULL;
         std::string path = prefix + SixCharacters(seed) + suffix;
-        const int descriptor = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
-            _S_IREAD | _S_IWRITE);
+        const int descriptor
+            = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
         if (descriptor < 0) {
             if (errno == EEXIST) {
                 continue;
