@@ -32,4 +32,7 @@ set(KOLVARIN_WINE_ARGUMENTS --template ${KOLVARIN_WINE_TEMPLATE})
 foreach(folder IN LISTS KOLVARIN_WINE_DLL_PATHS)
     list(APPEND KOLVARIN_WINE_ARGUMENTS --path ${folder})
 endforeach()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/wine/wine-run ${KOLVARIN_WINE_ARGUMENTS})
+# The test programs show no window on a screen: Wine's null display driver, no X server.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/wine/wine-run ${KOLVARIN_WINE_ARGUMENTS} --headless)
+# Qt Test programs: their log through a file (see wine-run).
+set(KOLVARIN_QTEST_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} --qtest)

@@ -559,6 +559,11 @@ void ToolkitTest::qtsOwnTextsAreGerman()
 
 void ToolkitTest::charactersTheEmbeddedFaceLacksComeFromSystemFonts()
 {
+#ifdef Q_OS_WIN
+    // There the offscreen platform's font database holds only the application's fonts:
+    // the fallback to system fonts is DirectWrite's, on the Windows platform.
+    QSKIP("the offscreen platform on Windows knows no system fonts");
+#endif
     // A typed CJK character: the windows' face has no glyph for it, an installed font has.
     QTextLayout layout(QStringLiteral("7\u6F22"), ProgramFont());
     layout.beginLayout();

@@ -70,9 +70,12 @@ def ensure_template(template):
 
 
 @contextlib.contextmanager
-def private_prefix(template, dll_paths=()):
+def private_prefix(template, dll_paths=(), headless=False, variables=None):
     """Yields the environment of a fresh copy of the template; ends its Wine server and
-    removes it afterwards."""
+    removes it afterwards. A headless prefix uses Wine's null display driver: windows
+    exist (Qt's event dispatcher needs one) but nothing is shown and no X server is used.
+    `variables` go into the prefix's registry as the user's environment: Wine does not
+    hand QT_* variables of the Unix environment on to Windows programs."""
     ensure_template(template)
     folder = tempfile.mkdtemp(prefix="kolvarin-wine-")
     prefix = os.path.join(folder, "prefix")
@@ -81,10 +84,21 @@ def private_prefix(template, dll_paths=()):
         # Most of a prefix is Wine's DLLs (some 700 MB), which no test changes: they are
         # linked, not copied. The registry is copied: the Wine server writes it.
         shutil.copytree(template, prefix, symlinks=True, copy_function=_link_or_copy)
+        with open(os.path.join(prefix, "user.reg"), "a", encoding="utf-8") as registry:
+            if headless:
+                registry.write('\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n')
+            if variables:
+                registry.write("\n[Environment]\n")
+                for name, value in sorted(variables.items()):
+                    registry.write(f'"{_registry_text(name)}"="{_registry_text(value)}"\n')
         yield env
     finally:
         end_wineserver(env)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def _registry_text(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
 def _link_or_copy(source, target):
