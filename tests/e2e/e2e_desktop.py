@@ -80,10 +80,11 @@ class Session(contextlib.AbstractContextManager):
     REQUIRED_TOOLS = ["dbus-daemon", "dbus-send"]
     PLATFORM = None  # Qt's platform plugin for the program
     MANAGER = None  # the window manager's log name, shown when a case fails
+    ACCESSIBILITY = True  # whether the session has the accessibility bus
 
     def __init__(self):
         missing = [tool for tool in self.REQUIRED_TOOLS if shutil.which(tool) is None]
-        if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
+        if self.ACCESSIBILITY and not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
             missing.append(AT_SPI_BUS_LAUNCHER)
         if missing:
             raise E2EError("missing tools (scripts/install-dependencies test): " + ", ".join(missing))

@@ -3,7 +3,7 @@
 // as the program and prints one line per fact, "key=value".
 //
 //   window-inspector windows   every top-level window: title, class, owner, visible,
-//                              enabled, top-most, foreground, icon; the foreground window
+//                              enabled, top-most, foreground, size; the foreground window
 //   window-inspector box       the open message box: caption, text, owner and buttons
 //                              (its icon is read from the screen by the test)
 //   window-inspector close-app the task-list entry's close command on the application window
@@ -83,15 +83,13 @@ int ListWindows()
         RECT rect{};
         GetWindowRect(window, &rect);
         const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
-        const auto icon = GetClassLongPtrW(window, GCLP_HICON);
         std::printf("window=%s\ttitle=%s\tclass=%s\towner=%s\towner_title=%s\tvisible=%d\tenabled=%d\t"
-                    "topmost=%d\tforeground=%d\ttoolwindow=%d\tappwindow=%d\twidth=%ld\theight=%ld\tclass_icon=%d\n",
+                    "topmost=%d\tforeground=%d\ttoolwindow=%d\tappwindow=%d\twidth=%ld\theight=%ld\n",
             Handle(window).c_str(), TextOf(window).c_str(), className.c_str(), Handle(owner).c_str(),
             owner != nullptr ? TextOf(owner).c_str() : "", IsWindowVisible(window) != FALSE ? 1 : 0,
             IsWindowEnabled(window) != FALSE ? 1 : 0, (exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0,
             window == foreground ? 1 : 0, (exStyle & WS_EX_TOOLWINDOW) != 0 ? 1 : 0,
-            (exStyle & WS_EX_APPWINDOW) != 0 ? 1 : 0, rect.right - rect.left, rect.bottom - rect.top,
-            icon != 0 ? 1 : 0);
+            (exStyle & WS_EX_APPWINDOW) != 0 ? 1 : 0, rect.right - rect.left, rect.bottom - rect.top);
     }
     return 0;
 }

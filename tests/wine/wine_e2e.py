@@ -11,18 +11,15 @@ Usage: wine_e2e.py --program EXE --inspector EXE --template DIR [--path DIR]... 
 import argparse
 import os
 import re
-import select
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import wine_env  # noqa: E402
-from e2e_desktop import DEADLINE, E2EError, check, expect_equal, wait_until  # noqa: E402
+from e2e_desktop import DEADLINE, Desktop, E2EError, check, expect_equal, wait_until  # noqa: E402
 
 MAIN = "Kolvarin Vers. 1.0"
 PAUSE = 0.05  # between the steps of a mouse click, which Wine takes one by one
@@ -34,87 +31,37 @@ def case(function):
     return function
 
 
-class WineDesktop:
-    """Xvfb, openbox and a private Wine prefix; everything is ended on leaving."""
+class WineDesktop(Desktop):
+    """Xvfb with openbox (started as for the X lane) and a private Wine prefix; everything
+    is ended on leaving. No accessibility bus: Windows programs do not speak AT-SPI."""
+
+    REQUIRED_TOOLS = ["Xvfb", "openbox", "xdotool", "xprop", "import", "wine"]
+    ACCESSIBILITY = False
 
     def __init__(self, template, dll_paths):
+        super().__init__()
         self.template = template
         self.dll_paths = dll_paths
-        self.tmp = tempfile.mkdtemp(prefix="kolvarin-wine-e2e-")
-        self.processes = []
         self.prefix = None
-        self.env = None
 
-    def __enter__(self):
-        try:
-            self.prefix = wine_env.private_prefix(self.template, self.dll_paths)
-            self.env = self.prefix.__enter__()
-            home = os.path.join(self.tmp, "home")
-            os.makedirs(home)
-            self.env["HOME"] = home
-            self.env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
-            self.env["XDG_CACHE_HOME"] = os.path.join(home, ".cache")
-            self.env["DISPLAY"] = self._start_xvfb()
-            self.spawn("openbox", ["openbox", "--sm-disable"])
-            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root"], check_status=False),
-                       "openbox to manage the screen")
-        except BaseException:
-            self.__exit__(*sys.exc_info())
-            raise
-        return self
+    def _start(self):
+        self.prefix = wine_env.private_prefix(self.template, self.dll_paths)
+        self.env = self.prefix.__enter__()
+        home = os.path.join(self.tmp, "home")
+        os.makedirs(home)
+        self.env["HOME"] = home
+        self.env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+        self.env["XDG_CACHE_HOME"] = os.path.join(home, ".cache")
+        self._start_display()
 
-    def __exit__(self, *exc):
-        for _name, process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+    def __exit__(self, exc_type, exc, tb):
+        super().__exit__(exc_type, exc, tb)
         if self.prefix is not None:
-            self.prefix.__exit__(*exc)
-        shutil.rmtree(self.tmp, ignore_errors=True)
+            self.prefix.__exit__(exc_type, exc, tb)
         return False
 
-    def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        process = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        data = b""
-        deadline = time.monotonic() + DEADLINE
-        while not data.endswith(b"\n"):
-            check(time.monotonic() < deadline and process.poll() is None, f"Xvfb did not start: {self.log('xvfb')}")
-            ready, _, _ = select.select([read_end], [], [], 0.5)
-            if ready:
-                chunk = os.read(read_end, 64)
-                check(chunk, "Xvfb closed its pipe")
-                data += chunk
-        os.close(read_end)
-        return ":" + data.decode().strip()
-
-    def spawn(self, name, argv, pass_fds=()):
-        log = open(os.path.join(self.tmp, name + ".log"), "wb")
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                   pass_fds=pass_fds, env=self.env, cwd=self.tmp, start_new_session=True)
-        log.close()
-        self.processes.append((name, process))
-        return process
-
-    def log(self, name):
-        try:
-            with open(os.path.join(self.tmp, name + ".log"), errors="replace") as log:
-                return log.read()[-3000:]
-        except OSError:
-            return ""
-
-    def run(self, argv, check_status=True, timeout=None):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout or DEADLINE,
-                                cwd=self.tmp)
-        if check_status and result.returncode != 0:
-            raise E2EError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
-        return result.stdout
+    def spawn(self, name, argv):
+        return self._spawn(name, argv)
 
     def wine(self, argv, timeout=None):
         return subprocess.run([wine_env.WINE, *argv], env=self.env, capture_output=True, text=True,
@@ -141,10 +88,25 @@ class WineDesktop:
         time.sleep(PAUSE)
         self.xdotool("mouseup", 1)
 
-    def x_windows(self, title):
+    def _x_windows_titled(self, title):
         pattern = "^" + re.escape(title) + "$"
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check_status=False)
         return [int(line) for line in out.split()]
+
+    def _x_size(self, window):
+        out = self.run(["xdotool", "getwindowgeometry", "--shell", str(window)], check_status=False)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return values.get("WIDTH"), values.get("HEIGHT")
+
+    def x_windows(self, title):
+        """The program's shown windows titled `title`, without the application window, which
+        has no area on Windows and which Wine maps as a 1 x 1 X window."""
+        return [window for window in self._x_windows_titled(title) if self._x_size(window) != ("1", "1")]
+
+    def application_x_window(self):
+        found = [window for window in self._x_windows_titled("kolvarin") if self._x_size(window) == ("1", "1")]
+        check(len(found) == 1, f"the application window is not one X window: {found}")
+        return found[0]
 
     def x_window(self, title):
         return wait_until(lambda: (lambda found: found[0] if len(found) == 1 else None)(self.x_windows(title)),
@@ -278,11 +240,17 @@ def startup(desktop, inspector, exe):
     rows = [row for row in inspector.windows() if row["visible"] == "1"]
     by_title = {row["title"]: row for row in rows}
     check(MAIN in by_title and "Anfangssaldo" in by_title, f"windows shown at start: {rows}")
-    # The application window carries the task-list entry: visible, unowned, no area, MAINICON.
+    # The application window carries the task-list entry: visible, unowned, no area.
     app = by_title.get("kolvarin")
     check(app is not None and app["class"] == "KolvarinApplication", f"no application window titled kolvarin: {rows}")
-    expect_equal((app["owner"], app["width"], app["height"], app["class_icon"]), ("0", "0", "0", "1"),
-                 "application window (owner, width, height, icon)")
+    expect_equal((app["owner"], app["width"], app["height"]), ("0", "0", "0"), "application window (owner, width, height)")
+    # Its icon, MAINICON, as Wine hands it to the X task bar (another process cannot read
+    # a window's class icon under Wine); the program's other windows stay off the task bar.
+    entry = desktop.application_x_window()
+    icon = desktop.run(["xprop", "-id", str(entry), "_NET_WM_ICON"])
+    check("Icon (32 x 32)" in icon, f"the task-list entry shows no 32 x 32 icon: {icon[:200]}")
+    main_state = desktop.run(["xprop", "-id", str(desktop.x_window(MAIN)), "_NET_WM_STATE"])
+    check("_NET_WM_STATE_SKIP_TASKBAR" in main_state, f"the main window has a task-bar entry of its own: {main_state}")
     # Every other window is owned, so none has a task-list entry of its own.
     expect_equal(by_title[MAIN]["owner_title"], "kolvarin", "owner of the main window")
     unowned = [row["title"] for row in rows if row["owner"] == "0" and row["toolwindow"] == "0"]
