@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs every test:
 # the normal build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short fuzzing run of the text-to-number conversion, and (with KOLVARIN_WINDOWS_LANE=1)
-# the Windows build under Wine.
+# a short fuzzing run of the text-to-number conversion, and the Windows build under Wine
+# (KOLVARIN_WINDOWS_LANE=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies test
 jobs=$(nproc)
+windows_lane=${KOLVARIN_WINDOWS_LANE:-1}
+
+# The Windows lane needs Qt built for Windows, once per machine (scripts/windows-qt, some
+# 30 minutes on two cores). On a machine without it, it is built in the background at low
+# priority while the Linux lanes run, in a session of its own so that it is ended with
+# this script.
+if [ "$windows_lane" = 1 ]; then
+    mkdir -p build
+    setsid -w scripts/windows-qt >build/windows-qt.path 2>build/windows-qt.log &
+    qt_build=$!
+    trap 'kill -TERM -- -"$qt_build" 2>/dev/null || true' EXIT
+fi
 
 # A short fuzzing run of the text-to-number conversion (libFuzzer needs clang).
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_FUZZ=ON >/dev/null
@@ -21,11 +33,14 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKOLVARIN_SANITIZE=ON >/d
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
-# The Windows lane: the cross build with MinGW-w64 against the cross Qt (built once per
-# machine by scripts/windows-qt, some 25 minutes on two free cores), its downloads, and
-# its tests under Wine (ctest label wine). Opt-in until it has had a verified run here.
-if [ "${KOLVARIN_WINDOWS_LANE:-0}" = 1 ]; then
-    qt=$(scripts/windows-qt)
+# The Windows lane: the cross build with MinGW-w64 against the cross Qt, its downloads,
+# and its tests under Wine (ctest label wine).
+if [ "$windows_lane" = 1 ]; then
+    wait "$qt_build" || {
+        cat build/windows-qt.log >&2
+        exit 1
+    }
+    qt=$(cat build/windows-qt.path)
     cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_WERROR=ON \
         -DKOLVARIN_LINUX_SIM="$PWD/build/test/sim/cli/kolvarin-sim" >/dev/null
