@@ -124,7 +124,9 @@ NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsig
     std::uint64_t seed = GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32U);
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed += static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ULL;
-        std::string path = prefix + SixCharacters(seed) + suffix;
+        std::string path = prefix;
+        path += SixCharacters(seed);
+        path += suffix;
         const int descriptor
             = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
         if (descriptor < 0) {
