@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """kolvarin-sim.exe under Wine: the same bytes as the Linux build for a backtest and a
-simulation (when the Linux program is given), a spin file whose name has umlauts, and
---plot refused in one line with status 2 by this build without Qt Charts.
+simulation (when the Linux program is given), a spin file whose name has umlauts, a trace
+written under a name with umlauts and replaced in place, a trace over its input refused,
+and --plot refused in one line with status 2 by this build without Qt Charts.
 
 Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
 """
@@ -56,6 +57,33 @@ def main():
                         failures.append(f"{arguments}: output differs from the Linux build:\n"
                                         f"--- Linux\n{linux.stdout.decode(errors='replace')}\n"
                                         f"--- Windows\n{result.stdout.decode(errors='replace')}")
+
+            # The trace goes to a temporary file beside its target and is renamed into place;
+            # the second run replaces the first one's file.
+            spins = "Spielfolge Köln.txt"
+            with open(os.path.join(work, spins), "rb") as text:
+                spin_bytes = text.read()
+            for run in (1, 2):
+                result = windows(["backtest", "--trace", "Verlauf Köln.csv", spins])
+                if result.returncode != 0:
+                    failures.append(f"--trace, run {run}: status {result.returncode}, {result.stderr!r}")
+            if args.linux:
+                subprocess.run([args.linux, "backtest", "--trace", "linux.csv", spins], cwd=work, capture_output=True,
+                               timeout=300, check=True)
+                with open(os.path.join(work, "Verlauf Köln.csv"), "rb") as windows_trace, \
+                        open(os.path.join(work, "linux.csv"), "rb") as linux_trace:
+                    if windows_trace.read() != linux_trace.read():
+                        failures.append("--trace: the trace differs from the Linux build's")
+                os.remove(os.path.join(work, "linux.csv"))
+            refused = windows(["backtest", "--trace", spins, spins])
+            if refused.returncode != 2 or len(refused.stderr.splitlines()) != 1:
+                failures.append(f"--trace over its input: status {refused.returncode}, {refused.stderr!r}")
+            with open(os.path.join(work, spins), "rb") as text:
+                if text.read() != spin_bytes:
+                    failures.append("--trace over its input changed the input")
+            files = sorted(os.listdir(work))
+            if files != sorted([spins, "Verlauf Köln.csv"]):
+                failures.append(f"files after the traces: {files}")
 
             plot = windows(["simulate", "--games", "10", "--plot", "Verlauf.png"])
             lines = plot.stderr.decode(errors="replace").splitlines()
