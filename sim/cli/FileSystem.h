@@ -33,8 +33,8 @@ struct NewFile {
 };
 
 // The name of a temporary file beside `target` (folder/name.ext): "folder/.name."
-// and ".ext", which CreateUnique joins around six characters. The extension is kept,
-// so tools that look at it see the right kind of file.
+// and ".ext", which CreateBeside joins around six characters. The extension is kept,
+// so tools that look at it see the right kind of file. `separators` are the platform's.
 struct TemporaryName {
     std::string prefix;
     std::string suffix;
@@ -52,9 +52,9 @@ inline TemporaryName TemporaryNameBeside(const std::string& target, std::string_
     return {target.substr(0, nameStart) + "." + name.substr(0, dot) + ".", name.substr(dot)};
 }
 
-// Creates `prefix` + six characters + `suffix` exclusively. Throws std::runtime_error
-// with the system's reason.
-NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsigned permissions);
+// Creates a new file under a temporary name beside `target`, exclusively. Throws
+// std::runtime_error with the system's reason.
+NewFile CreateBeside(const std::string& target, unsigned permissions);
 
 // Renames `from` onto `to`, replacing it in one step. Throws std::runtime_error with
 // the system's reason.

@@ -40,10 +40,11 @@ unsigned NewFilePermissions()
     return 0666U & ~static_cast<unsigned>(mask);
 }
 
-NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsigned permissions)
+NewFile CreateBeside(const std::string& target, unsigned permissions)
 {
-    std::string pattern = prefix + "XXXXXX" + suffix;
-    const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    const auto name = TemporaryNameBeside(target, "/");
+    std::string pattern = name.prefix + "XXXXXX" + name.suffix;
+    const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(name.suffix.size()));
     if (descriptor < 0) {
         throw std::runtime_error(std::strerror(errno));
     }

@@ -119,8 +119,9 @@ unsigned NewFilePermissions()
     return 0;
 }
 
-NewFile CreateUnique(const std::string& prefix, const std::string& suffix, unsigned /*permissions*/)
+NewFile CreateBeside(const std::string& target, unsigned /*permissions*/)
 {
+    const auto [prefix, suffix] = TemporaryNameBeside(target, "/\\");
     std::uint64_t seed = GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32U);
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed += static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ULL;

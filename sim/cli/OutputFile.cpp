@@ -7,16 +7,6 @@
 
 namespace simcli {
 
-namespace {
-
-#ifdef _WIN32
-constexpr std::string_view Separators = "/\\";
-#else
-constexpr std::string_view Separators = "/";
-#endif
-
-} // namespace
-
 bool SameTarget(const std::string& first, const std::string& second)
 {
     namespace fs = std::filesystem;
@@ -52,9 +42,8 @@ OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& 
         }
         permissions = existing->permissions;
     }
-    const auto name = filesystem::TemporaryNameBeside(target_, Separators);
     try {
-        auto created = filesystem::CreateUnique(name.prefix, name.suffix, permissions);
+        auto created = filesystem::CreateBeside(target_, permissions);
         stream_.reset(created.stream);
         temporary_ = std::move(created.path);
     } catch (const std::exception& error) {

@@ -94,13 +94,11 @@ def main():
     args = parser.parse_args()
     # No DLL folders: the installed program must run with what the installer brought.
     with WineDesktop(args.template, []) as desktop:
-        try:
+        def both_modes():
             check_mode(desktop, args.setup, "CurrentUser", "HKCU")
             check_mode(desktop, args.setup, "AllUsers", "HKLM")
-        except E2EError as error:
-            print(f"FAILED: {error}\nprogram output:\n{desktop.log('program')}", file=sys.stderr)
-            return 1
-    return 0
+
+        return desktop.run_reported(both_modes)
 
 
 if __name__ == "__main__":

@@ -67,6 +67,20 @@ class WineDesktop(Desktop):
         return subprocess.run([wine_env.WINE, *argv], env=self.env, capture_output=True, text=True,
                               timeout=timeout or DEADLINE * 4, cwd=self.tmp)
 
+    def end_session(self):
+        """The end of the Windows session, as logging off sends it to every program."""
+        result = self.wine(["wineboot", "--end-session"])
+        check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
+
+    def run_reported(self, action):
+        """Runs a check; its failure is printed with the program's output. The exit status."""
+        try:
+            action()
+        except E2EError as error:
+            print(f"FAILED: {error}\nprogram output:\n{self.log('program')}", file=sys.stderr)
+            return 1
+        return 0
+
     # --- X, as the player ------------------------------------------------------------
 
     def xdotool(self, *args):
@@ -400,8 +414,7 @@ def exit_session_dialog(desktop, inspector, exe):
     """The end of the Windows session while the starting balance window is open."""
     program = Program(desktop, inspector, exe)
     program.wait_dialog("Anfangssaldo")
-    result = desktop.wine(["wineboot", "--end-session"])
-    check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
+    desktop.end_session()
     program.expect_exit_ok()
 
 
@@ -413,8 +426,7 @@ def exit_session_error_box(desktop, inspector, exe):
     desktop.type("abc")
     desktop.key("Return")
     wait_until(inspector.box, "the error box")
-    result = desktop.wine(["wineboot", "--end-session"])
-    check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
+    desktop.end_session()
     program.expect_exit_ok()
 
 
@@ -430,12 +442,7 @@ def main():
         print("\n".join(CASES))
         return 0
     with WineDesktop(args.template, args.path) as desktop:
-        try:
-            CASES[args.case](desktop, Inspector(desktop, args.inspector), args.program)
-        except E2EError as error:
-            print(f"FAILED: {error}\nprogram output:\n{desktop.log('program')}", file=sys.stderr)
-            return 1
-    return 0
+        return desktop.run_reported(lambda: CASES[args.case](desktop, Inspector(desktop, args.inspector), args.program))
 
 
 if __name__ == "__main__":
