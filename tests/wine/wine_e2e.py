@@ -9,6 +9,7 @@ Usage: wine_e2e.py --program EXE --inspector EXE --template DIR [--path DIR]... 
 """
 
 import argparse
+import contextlib
 import os
 import re
 import subprocess
@@ -72,14 +73,29 @@ class WineDesktop(Desktop):
         result = self.wine(["wineboot", "--end-session"])
         check(result.returncode == 0, f"wineboot --end-session: {result.returncode} {result.stderr}")
 
-    def run_reported(self, action):
-        """Runs a check; its failure is printed with the program's output. The exit status."""
+    def run_reported(self, action, inspector=None):
+        """Runs a check; its failure is printed with the program's output and, given the
+        inspector, with what X and Windows showed at that moment. The exit status."""
         try:
             action()
         except E2EError as error:
-            print(f"FAILED: {error}\nprogram output:\n{self.log('program')}", file=sys.stderr)
+            print(f"FAILED: {error}\n{self._state(inspector)}program output:\n{self.log('program')}",
+                  file=sys.stderr)
             return 1
         return 0
+
+    def _state(self, inspector):
+        """The windows shown and who has the focus, in X's view and in Windows' view."""
+        if inspector is None:
+            return ""
+        lines = []
+        with contextlib.suppress(E2EError, OSError, subprocess.SubprocessError):
+            active = self.run(["xdotool", "getactivewindow", "getwindowname"], check_status=False)
+            lines.append(f"X active window: {active.strip()!r}")
+            for row in inspector.windows():
+                if row.get("visible") == "1":
+                    lines.append("Windows: " + ", ".join(f"{key}={value}" for key, value in row.items()))
+        return "".join(line + "\n" for line in lines)
 
     # --- X, as the player ------------------------------------------------------------
 
@@ -442,7 +458,8 @@ def main():
         print("\n".join(CASES))
         return 0
     with WineDesktop(args.template, args.path) as desktop:
-        return desktop.run_reported(lambda: CASES[args.case](desktop, Inspector(desktop, args.inspector), args.program))
+        inspector = Inspector(desktop, args.inspector)
+        return desktop.run_reported(lambda: CASES[args.case](desktop, inspector, args.program), inspector)
 
 
 if __name__ == "__main__":
