@@ -10,7 +10,7 @@ jobs=$(nproc)
 windows_lane=${KOLVARIN_WINDOWS_LANE:-1}
 
 # The Windows lane needs Qt built for Windows, once per machine (scripts/windows-qt, some
-# 30 minutes on two cores). On a machine without it, it is built in the background at low
+# 25 minutes on two cores). On a machine without it, it is built in the background at low
 # priority while the Linux lanes run, in a session of its own so that it is ended with
 # this script.
 if [ "$windows_lane" = 1 ]; then

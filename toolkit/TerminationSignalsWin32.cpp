@@ -1,7 +1,7 @@
 // Windows sends a program with windows no termination signals: the requests to end it
-// come as window messages instead (the task-list entry's close command, taskkill's WM_CLOSE,
-// the end of the session), which the application window and the main window take as the
-// quit request.
+// come as window messages instead. The task-list entry's close command and taskkill's
+// WM_CLOSE act as the main window's close box; the end of the session is the quit request
+// whatever window is open (both handled by the application window).
 #include "TerminationSignals.h"
 
 void QuitOnTerminationSignals() { }
