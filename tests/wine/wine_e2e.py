@@ -99,9 +99,6 @@ class WineDesktop(Desktop):
 
     # --- X, as the player ------------------------------------------------------------
 
-    def xdotool(self, *args):
-        return self.run(["xdotool", *[str(a) for a in args]])
-
     def key(self, *keys):
         for key in keys:
             self.xdotool("key", "--delay", "30", key)
@@ -118,11 +115,6 @@ class WineDesktop(Desktop):
         time.sleep(PAUSE)
         self.xdotool("mouseup", 1)
 
-    def _x_windows_titled(self, title):
-        pattern = "^" + re.escape(title) + "$"
-        out = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check_status=False)
-        return [int(line) for line in out.split()]
-
     def _x_size(self, window):
         out = self.run(["xdotool", "getwindowgeometry", "--shell", str(window)], check_status=False)
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
@@ -131,10 +123,10 @@ class WineDesktop(Desktop):
     def x_windows(self, title):
         """The program's shown windows titled `title`, without the application window, which
         has no area on Windows and which Wine maps as a 1 x 1 X window."""
-        return [window for window in self._x_windows_titled(title) if self._x_size(window) != ("1", "1")]
+        return [window for window in self.toplevels(title) if self._x_size(window) != ("1", "1")]
 
     def application_x_window(self):
-        found = [window for window in self._x_windows_titled("kolvarin") if self._x_size(window) == ("1", "1")]
+        found = [window for window in self.toplevels("kolvarin") if self._x_size(window) == ("1", "1")]
         check(len(found) == 1, f"the application window is not one X window: {found}")
         return found[0]
 
