@@ -2,9 +2,9 @@
 // coup cap), a sweep over 9,801 (target, limit) pairs, and the time a simulation
 // would need for the target chance to within ±0.01 % (95 % interval), estimated
 // from its measured rate per game.
-#include "Exact.h"
-#include "Simulate.h"
-#include "Sweep.h"
+#include "exact/Exact.h"
+#include "play/Simulate.h"
+#include "exact/Sweep.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,17 @@
 // kolvarin-sim: what the betting rule does to the bankroll, simulated on random
 // spins or played back from spin files, with the program's own engine.
 #include "Arguments.h"
-#include "Backtest.h"
-#include "Exact.h"
-#include "ExactReport.h"
+#include "play/Backtest.h"
+#include "exact/Exact.h"
+#include "report/ExactReport.h"
 #include "OutputFile.h"
 #include "Plot.h"
 #include "Progress.h"
-#include "Report.h"
-#include "Simulate.h"
-#include "SpinReader.h"
-#include "Statistics.h"
-#include "Sweep.h"
+#include "report/Report.h"
+#include "play/Simulate.h"
+#include "play/SpinReader.h"
+#include "stats/Statistics.h"
+#include "exact/Sweep.h"
 
 #include <atomic>
 #include <cctype>

@@ -2,8 +2,8 @@
 #include "ChartParts.h"
 #include "Plot.h"
 
-#include "GermanNumbers.h"
-#include "StopReason.h"
+#include "report/GermanNumbers.h"
+#include "play/StopReason.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

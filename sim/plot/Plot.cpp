@@ -1,9 +1,9 @@
 #include "Plot.h"
 
 #include "ChartParts.h"
-#include "GermanNumbers.h"
-#include "PrintableText.h"
-#include "StopReason.h"
+#include "report/GermanNumbers.h"
+#include "report/PrintableText.h"
+#include "play/StopReason.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

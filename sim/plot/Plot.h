@@ -2,10 +2,10 @@
 // without Qt Charts has the same functions, and PlotsAvailable() says false.
 #pragma once
 
-#include "Backtest.h"
-#include "Exact.h"
-#include "Simulate.h"
-#include "Sweep.h"
+#include "play/Backtest.h"
+#include "exact/Exact.h"
+#include "play/Simulate.h"
+#include "exact/Sweep.h"
 
 #include <cstdint>
 #include <optional>

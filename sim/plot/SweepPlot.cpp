@@ -4,7 +4,7 @@
 #include "ChartParts.h"
 #include "Plot.h"
 
-#include "GermanNumbers.h"
+#include "report/GermanNumbers.h"
 
 #include <QColor>
 #include <QFont>

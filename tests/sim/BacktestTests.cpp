@@ -1,6 +1,6 @@
 // A spin file played as a game: the trace of the engine's worked example, the stop
 // at the first notice, and the bounded balance track for plots.
-#include "Backtest.h"
+#include "play/Backtest.h"
 
 #include <gtest/gtest.h>
 

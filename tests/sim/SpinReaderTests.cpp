@@ -1,6 +1,6 @@
 // Reading spin files: the accepted forms, and every kind of error with its line
 // and column.
-#include "SpinReader.h"
+#include "play/SpinReader.h"
 
 #include <gtest/gtest.h>
 

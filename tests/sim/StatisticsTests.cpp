@@ -1,7 +1,7 @@
 // The figures of a report: Wilson intervals, medians, German numbers, JSON text.
-#include "GermanNumbers.h"
-#include "Json.h"
-#include "Statistics.h"
+#include "report/GermanNumbers.h"
+#include "report/Json.h"
+#include "stats/Statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GameEngine.h"
-#include "StopReason.h"
+#include "play/StopReason.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 // names the line and the column (in characters) where it starts.
 #pragma once
 
-#include "FileCloser.h"
+#include "report/FileCloser.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "Simulate.h"
+#include "play/Simulate.h"
 
-#include "Random.h"
+#include "play/Random.h"
 
 #include <algorithm>
 #include <thread>

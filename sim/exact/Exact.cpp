@@ -1,6 +1,6 @@
-#include "Exact.h"
+#include "exact/Exact.h"
 
-#include "ExactWindow.h"
+#include "exact/ExactBand.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -215,7 +215,7 @@ ExactResult ComputeExact(const ExactOptions& options)
         // A game from the middle of the window needs at least distance / 72 coups (a
         // coup moves the balance by at most 36), so the walk below can be judged too
         // long before the window's solution is sized and allocated.
-        if (WindowWork(distance, std::nullopt) > MaxWork
+        if (BandWork(distance, std::nullopt) > MaxWork
             || walkCost * TailSteps * static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep)
                 > MaxWork) {
             TooLarge();
@@ -223,7 +223,7 @@ ExactResult ComputeExact(const ExactOptions& options)
         // The exact means and stop probabilities; the mean lengths also bound how
         // long the distributions need to be followed (their tails fall off
         // geometrically on the scale of the longest mean length).
-        const WindowFigures f = SolveWindow(distance, options.wheel, std::nullopt);
+        const BandFigures f = SolveBand(distance, options.wheel, std::nullopt);
         const auto i = static_cast<std::size_t>(startOffset);
         r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
         r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];

@@ -1,9 +1,9 @@
-#include "ExactReport.h"
+#include "report/ExactReport.h"
 
-#include "GermanNumbers.h"
-#include "Json.h"
-#include "ReportLines.h"
-#include "Statistics.h"
+#include "report/GermanNumbers.h"
+#include "report/Json.h"
+#include "report/ReportLines.h"
+#include "stats/Statistics.h"
 
 #include <array>
 #include <cstdio>

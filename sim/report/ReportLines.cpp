@@ -1,7 +1,7 @@
-#include "ReportLines.h"
+#include "report/ReportLines.h"
 
-#include "GermanNumbers.h"
-#include "Utf8.h"
+#include "report/GermanNumbers.h"
+#include "report/Utf8.h"
 
 namespace sim {
 

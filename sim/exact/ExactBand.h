@@ -10,7 +10,7 @@
 namespace sim {
 
 // Indexed by the starting balance's offset from the loss level, 0 .. distance.
-struct WindowFigures {
+struct BandFigures {
     std::vector<double> target; // probability of the target notice
     std::vector<double> limit; // probability of the loss notice
     std::vector<double> finalOffset; // expected final balance minus the loss level
@@ -21,11 +21,11 @@ struct WindowFigures {
 // Games that start as after a reset (no numbers, no bet) on a balance inside the
 // levels. Without a cap by one banded linear solve over the balances; with a cap by
 // induction over the remaining coups (cost grows with the cap).
-WindowFigures SolveWindow(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups);
+BandFigures SolveBand(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups);
 
-// Rough count of arithmetic operations SolveWindow needs, for refusing requests
+// Rough count of arithmetic operations SolveBand needs, for refusing requests
 // that would take minutes.
-double WindowWork(std::int64_t distance, std::optional<std::int32_t> maxCoups);
+double BandWork(std::int64_t distance, std::optional<std::int32_t> maxCoups);
 
 // Work (in those operations) beyond which a request would take minutes.
 inline constexpr double MaxExactWork = 3e10;

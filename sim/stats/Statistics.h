@@ -2,8 +2,8 @@
 // intervals, mean and median, the result per betting coup with its interval.
 #pragma once
 
-#include "Game.h"
-#include "StopReason.h"
+#include "play/Game.h"
+#include "play/StopReason.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Statistics.h"
+#include "stats/Statistics.h"
 
 #include <algorithm>
 #include <cmath>

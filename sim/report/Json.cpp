@@ -1,6 +1,6 @@
-#include "Json.h"
+#include "report/Json.h"
 
-#include "Utf8.h"
+#include "report/Utf8.h"
 
 #include <array>
 #include <charconv>

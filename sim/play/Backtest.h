@@ -1,8 +1,8 @@
 // A spin file played as one game, coup by coup, with what each coup did.
 #pragma once
 
-#include "Game.h"
-#include "SpinReader.h"
+#include "play/Game.h"
+#include "play/SpinReader.h"
 
 #include <algorithm>
 #include <array>

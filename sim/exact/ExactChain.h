@@ -13,7 +13,7 @@
 // on while it lies between the loss level and the target level, both included.
 #pragma once
 
-#include "Game.h"
+#include "play/Game.h"
 
 #include <algorithm>
 #include <array>

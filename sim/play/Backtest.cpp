@@ -1,6 +1,6 @@
-#include "Backtest.h"
+#include "play/Backtest.h"
 
-#include "GermanNumbers.h"
+#include "report/GermanNumbers.h"
 
 #include <array>
 #include <charconv>

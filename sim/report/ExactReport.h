@@ -2,8 +2,8 @@
 // (text table, JSON or CSV).
 #pragma once
 
-#include "Exact.h"
-#include "Sweep.h"
+#include "exact/Exact.h"
+#include "exact/Sweep.h"
 
 #include <string>
 #include <vector>

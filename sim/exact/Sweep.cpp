@@ -1,6 +1,6 @@
-#include "Sweep.h"
+#include "exact/Sweep.h"
 
-#include "ExactWindow.h"
+#include "exact/ExactBand.h"
 
 #include <algorithm>
 #include <atomic>
@@ -109,7 +109,7 @@ void CheckSweep(const SweepOptions& options)
     }
     double work = 0;
     for (const std::int64_t d : Distances(options)) {
-        work += WindowWork(d, options.maxCoups);
+        work += BandWork(d, options.maxCoups);
     }
     if (work > MaxExactWork) {
         throw ExactError("Das Raster würde Minuten rechnen: weniger Punkte, kleinere Werte oder kleinere Coup-Grenze");
@@ -120,7 +120,7 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
 {
     CheckSweep(options);
     const std::vector<std::int64_t> distances = Distances(options);
-    std::vector<WindowFigures> figures(distances.size());
+    std::vector<BandFigures> figures(distances.size());
     // Largest distances first, so the threads finish together.
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -130,7 +130,7 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
                 return;
             }
             const std::size_t index = distances.size() - 1 - i;
-            figures[index] = SolveWindow(distances[index], options.wheel, options.maxCoups);
+            figures[index] = SolveBand(distances[index], options.wheel, options.maxCoups);
         }
     };
     if (threads == 0) {
@@ -166,7 +166,7 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
             } else {
                 const std::int64_t d = levels.target - levels.loss;
                 const auto at = std::lower_bound(distances.begin(), distances.end(), d) - distances.begin();
-                const WindowFigures& f = figures[static_cast<std::size_t>(at)];
+                const BandFigures& f = figures[static_cast<std::size_t>(at)];
                 const auto x = static_cast<std::size_t>(options.start - levels.loss);
                 p.targetChance = f.target[x];
                 p.limitChance = f.limit[x];

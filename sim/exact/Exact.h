@@ -2,8 +2,8 @@
 // long it lasts, where its balance ends, computed from the chain in ExactChain.h.
 #pragma once
 
-#include "ExactChain.h"
-#include "Game.h"
+#include "exact/ExactChain.h"
+#include "play/Game.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Many games on random spins, spread over threads.
 #pragma once
 
-#include "Game.h"
-#include "Statistics.h"
+#include "play/Game.h"
+#include "stats/Statistics.h"
 
 #include <atomic>
 #include <cstdint>

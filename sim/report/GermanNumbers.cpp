@@ -1,4 +1,4 @@
-#include "GermanNumbers.h"
+#include "report/GermanNumbers.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "ExactWindow.h"
+#include "exact/ExactBand.h"
 
-#include "ExactChain.h"
+#include "exact/ExactChain.h"
 
 #include <array>
 #include <cmath>
@@ -61,7 +61,7 @@ PhaseLengths MeanPhaseLengths(std::int32_t wheel)
     return {e[0], afterHit / static_cast<double>(chain::Covered)};
 }
 
-double WindowWork(std::int64_t distance, std::optional<std::int32_t> maxCoups)
+double BandWork(std::int64_t distance, std::optional<std::int32_t> maxCoups)
 {
     const double width = static_cast<double>(std::max<std::int64_t>(distance, 0) + 1);
     if (maxCoups) {
@@ -85,7 +85,7 @@ constexpr std::ptrdiff_t Below = chain::Stake;
 constexpr std::ptrdiff_t Above = chain::Win - chain::Stake;
 constexpr std::ptrdiff_t Band = Below + Above + 1;
 
-WindowFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
+BandFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
 {
     const auto n = static_cast<std::ptrdiff_t>(distance + 1);
     const double p = static_cast<double>(chain::Covered) / wheel;
@@ -151,7 +151,7 @@ WindowFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
         }
     }
     // From a reset: the first bet is placed on the start balance, then the bet chain.
-    WindowFigures f;
+    BandFigures f;
     const auto size = static_cast<std::size_t>(n);
     f.target.resize(size);
     f.limit.resize(size);
@@ -179,7 +179,7 @@ WindowFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
 }
 
 // Backward induction over the remaining coups, all nine rule states.
-WindowFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_t maxCoups)
+BandFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_t maxCoups)
 {
     const auto n = static_cast<std::size_t>(distance + 1);
     const auto w = chain::Weights<double>::Of(wheel);
@@ -236,7 +236,7 @@ WindowFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_
         }
         std::swap(cur, next);
     }
-    WindowFigures f;
+    BandFigures f;
     auto take = [&](std::size_t qi) {
         return std::vector<double>(cur[qi].begin(), cur[qi].begin() + static_cast<std::ptrdiff_t>(n));
     };
@@ -250,7 +250,7 @@ WindowFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_
 
 } // namespace
 
-WindowFigures SolveWindow(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups)
+BandFigures SolveBand(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups)
 {
     CheckWheel(wheel);
     if (maxCoups) {

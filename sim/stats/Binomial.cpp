@@ -1,4 +1,4 @@
-#include "Binomial.h"
+#include "stats/Binomial.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // comma), or one JSON object with plain numbers.
 #pragma once
 
-#include "Backtest.h"
-#include "Exact.h"
-#include "Simulate.h"
-#include "Statistics.h"
+#include "play/Backtest.h"
+#include "exact/Exact.h"
+#include "play/Simulate.h"
+#include "stats/Statistics.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // distance between their levels share one computation over all starting positions.
 #pragma once
 
-#include "ExactChain.h"
+#include "exact/ExactChain.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // amounts in "Stücke", the game's settings.
 #pragma once
 
-#include "Game.h"
+#include "play/Game.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "SpinReader.h"
+#include "play/SpinReader.h"
 
-#include "PrintableText.h"
-#include "Utf8.h"
+#include "report/PrintableText.h"
+#include "report/Utf8.h"
 
 #include <array>
 #include <cerrno>

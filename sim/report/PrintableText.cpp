@@ -1,6 +1,6 @@
-#include "PrintableText.h"
+#include "report/PrintableText.h"
 
-#include "Utf8.h"
+#include "report/Utf8.h"
 
 #include <array>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "Binomial.h"
-#include "GermanNumbers.h"
-#include "Json.h"
-#include "PrintableText.h"
-#include "ReportLines.h"
+#include "stats/Binomial.h"
+#include "report/GermanNumbers.h"
+#include "report/Json.h"
+#include "report/PrintableText.h"
+#include "report/ReportLines.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "report/Utf8.h"
 
 #include <array>
 #include <cstdint>
