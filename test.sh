@@ -12,12 +12,14 @@ windows_lane=${KOLVARIN_WINDOWS_LANE:-1}
 # The Windows lane needs Qt built for Windows, once per machine (scripts/windows-qt, some
 # 25 minutes on two cores). On a machine without it, it is built in the background at low
 # priority while the Linux lanes run, in a session of its own so that it is ended with
-# this script.
+# this script; an ended build resumes where it stopped at the next run. The session is
+# signalled only while its leader is our unreaped child: its id cannot have been reused.
+qt_build=
 if [ "$windows_lane" = 1 ]; then
     mkdir -p build
     setsid -w scripts/windows-qt >build/windows-qt.path 2>build/windows-qt.log &
     qt_build=$!
-    trap 'kill -TERM -- -"$qt_build" 2>/dev/null || true' EXIT
+    trap '[ -z "$qt_build" ] || kill -TERM -- -"$qt_build" 2>/dev/null || true' EXIT
 fi
 
 # A short fuzzing run of the text-to-number conversion (libFuzzer needs clang).
@@ -36,10 +38,13 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 # The Windows lane: the cross build with MinGW-w64 against the cross Qt, its downloads,
 # and its tests under Wine (ctest label wine).
 if [ "$windows_lane" = 1 ]; then
-    wait "$qt_build" || {
+    qt_status=0
+    wait "$qt_build" || qt_status=$?
+    qt_build=
+    if [ "$qt_status" -ne 0 ]; then
         cat build/windows-qt.log >&2
         exit 1
-    }
+    fi
     qt=$(cat build/windows-qt.path)
     cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_WERROR=ON \

@@ -2,7 +2,8 @@
 # Installs a Debian package with apt into a fresh copy of a clean, minimal Debian 12 root,
 # starts /usr/bin/kolvarin there (as an unprivileged user) on an X server outside the root,
 # waits for the window "Anfangssaldo" and ends the program with SIGTERM, which must give
-# exit status 0. Needs root (debootstrap, chroot, mount) and a Debian mirror.
+# exit status 0. Needs root (debootstrap, chroot, mount) and the Debian archive that the
+# machine's apt sources name.
 #
 # Usage: install-in-clean-root.sh PACKAGE.deb
 #
@@ -13,35 +14,10 @@ set -euo pipefail
 
 package=$(realpath "$1")
 cache=${KOLVARIN_TEST_CACHE:-/var/cache/kolvarin-tests}
-mirror=${KOLVARIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security_mirror=${KOLVARIN_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
-suite=bookworm
-arch=$(dpkg --print-architecture)
-base=$cache/$suite-$arch
-complete=.kolvarin-root-complete
+# shellcheck source=../../scripts/lib/clean-root.sh
+source "$(dirname "$0")/../../scripts/lib/clean-root.sh"
 
 log() { echo "[package test] ${SECONDS}s: $*"; }
-
-# Every mount point at or below a folder, deepest first.
-mounts_below() {
-    awk -v dir="$1" '{ gsub(/\\040/, " ", $5) } $5 == dir || index($5, dir "/") == 1 { print $5 }' \
-        /proc/self/mountinfo | sort -r
-}
-
-# Removes a folder of ours after unmounting whatever is mounted below it; refuses to
-# remove anything while a mount is left (it could reach into the host's files).
-remove_tree() {
-    local dir=$1 mount
-    [ -e "$dir" ] || return 0
-    while read -r mount; do
-        umount "$mount" 2>/dev/null || umount -l "$mount"
-    done < <(mounts_below "$dir")
-    if [ -n "$(mounts_below "$dir")" ]; then
-        echo "still mounted below $dir; not removing it" >&2
-        return 1
-    fi
-    rm -rf --one-file-system "$dir"
-}
 
 mkdir -p "$cache/apt-archives"
 # One run at a time: the root is built, and stale copies are removed, under this lock
@@ -49,37 +25,14 @@ mkdir -p "$cache/apt-archives"
 exec 9>"$cache/lock"
 flock 9
 
-# Copies and half-made roots left by runs that were killed.
-for stale in "$cache"/run.* "$base".partial.*; do
+# Copies left by runs that were killed.
+for stale in "$cache"/run.*; do
     if [ -e "$stale" ]; then
         log "removing the stale $stale"
         remove_tree "$stale"
     fi
 done
-
-if [ ! -e "$base/$complete" ]; then
-    remove_tree "$base"
-    partial=$(mktemp -d "$base.partial.XXXXXX")
-    chmod 755 "$partial" # the root folder of a system, open to its users
-    log "making a minimal Debian 12 root with debootstrap (once; kept in $base)"
-    debootstrap --variant=minbase --arch="$arch" "$suite" "$partial" "$mirror" >"$partial.log" 2>&1 || {
-        tail -n 30 "$partial.log" >&2
-        remove_tree "$partial"
-        exit 1
-    }
-    cat >"$partial/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb $security_mirror $suite-security main
-EOF
-    # Daemons must not start inside the root when packages are installed.
-    printf '#!/bin/sh\nexit 101\n' >"$partial/usr/sbin/policy-rc.d"
-    chmod 755 "$partial/usr/sbin/policy-rc.d"
-    chroot "$partial" apt-get clean
-    touch "$partial/$complete"
-    mv "$partial" "$base"
-    rm -f "$partial.log"
-fi
+base=$(ensure_clean_root "$cache")
 
 run=$(mktemp -d "$cache/run.XXXXXX")
 root=$run/root

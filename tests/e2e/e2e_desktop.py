@@ -140,14 +140,17 @@ class Session(contextlib.AbstractContextManager):
         os.makedirs(runtime, mode=0o700)
         os.makedirs(home, mode=0o700)
         # Nothing from the caller's desktop: settings, caches and runtime files live in tmp.
+        # The locale is C.UTF-8 unless KOLVARIN_E2E_LANG names another (with LOCPATH, the
+        # folder of a locale the tests made themselves).
+        locale = os.environ.get("KOLVARIN_E2E_LANG", "C.UTF-8")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
             "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
+            "LANG": locale,
+            "LC_ALL": locale,
         }
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LOCPATH"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
         self._start_display()
