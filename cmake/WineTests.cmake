@@ -28,6 +28,13 @@ endforeach()
 list(PREPEND KOLVARIN_WINE_DLL_PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
 list(REMOVE_DUPLICATES KOLVARIN_WINE_DLL_PATHS)
 set(KOLVARIN_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
+# The template is made with the build, outside every test's time budget (wineboot may take
+# minutes on a loaded machine); a test makes it again only when Wine has changed since.
+find_program(KOLVARIN_WINE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(OUTPUT ${KOLVARIN_WINE_TEMPLATE}/.kolvarin-template-complete
+    COMMAND ${KOLVARIN_WINE_PYTHON} ${PROJECT_SOURCE_DIR}/tests/wine/wine_env.py ${KOLVARIN_WINE_TEMPLATE}
+    COMMENT "Making the Wine prefix that the tests copy" VERBATIM)
+add_custom_target(wine_template ALL DEPENDS ${KOLVARIN_WINE_TEMPLATE}/.kolvarin-template-complete)
 set(KOLVARIN_WINE_ARGUMENTS --template ${KOLVARIN_WINE_TEMPLATE})
 foreach(folder IN LISTS KOLVARIN_WINE_DLL_PATHS)
     list(APPEND KOLVARIN_WINE_ARGUMENTS --path ${folder})

@@ -18,9 +18,20 @@ import sys
 import tempfile
 import time
 
+
+def _load_factor():
+    """How many times over the machine's cores are busy (at least 1): on a loaded machine
+    every step takes longer, and the deadlines grow with it."""
+    try:
+        load = os.getloadavg()[0]
+    except OSError:
+        return 1.0
+    return max(1.0, load / (os.cpu_count() or 1))
+
+
 # Generous deadlines: the sanitizer build and a loaded machine are slow. A wait that
 # runs out is a failure; a wait never stands in for an assertion.
-DEADLINE = float(os.environ.get("KOLVARIN_E2E_DEADLINE", "30"))
+DEADLINE = float(os.environ.get("KOLVARIN_E2E_DEADLINE", "30")) * _load_factor()
 POLL = 0.02
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -32,7 +43,8 @@ class E2EError(AssertionError):
 
 def wait_until(predicate, what, timeout=None):
     """Polls predicate until it returns something truthy; returns that value."""
-    deadline = time.monotonic() + (DEADLINE if timeout is None else timeout)
+    allowed = DEADLINE if timeout is None else timeout
+    deadline = time.monotonic() + allowed
     last_error = None
     while True:
         try:
@@ -45,7 +57,7 @@ def wait_until(predicate, what, timeout=None):
             last_error = error
         if time.monotonic() > deadline:
             detail = f" (last error: {last_error!r})" if last_error else ""
-            raise E2EError(f"timed out waiting for {what}{detail}")
+            raise E2EError(f"timed out after {allowed:.0f} s waiting for {what}{detail}")
         time.sleep(POLL)
 
 

@@ -126,9 +126,9 @@ class WineDesktop(Desktop):
         return [window for window in self.toplevels(title) if self._x_size(window) != ("1", "1")]
 
     def application_x_window(self):
+        """The application window's X window, or None while there is not exactly one."""
         found = [window for window in self.toplevels("kolvarin") if self._x_size(window) == ("1", "1")]
-        check(len(found) == 1, f"the application window is not one X window: {found}")
-        return found[0]
+        return found[0] if len(found) == 1 else None
 
     def x_window(self, title):
         return wait_until(lambda: (lambda found: found[0] if len(found) == 1 else None)(self.x_windows(title)),
@@ -275,20 +275,33 @@ def startup(desktop, inspector, exe):
     the failure report's caption, text, icon and button; the focus back afterwards."""
     program = Program(desktop, inspector, exe)
     program.wait_dialog("Anfangssaldo")
-    rows = [row for row in inspector.windows() if row["visible"] == "1"]
+    # Wine shows the program's windows and gives the X side their properties one after the
+    # other: each is waited for, none is read once.
+    wanted = {MAIN, "Anfangssaldo", "kolvarin"}
+
+    def shown():
+        rows = [row for row in inspector.windows() if row["visible"] == "1"]
+        return rows if wanted <= {row["title"] for row in rows} else None
+
+    rows = wait_until(shown, f"the windows {sorted(wanted)} to be shown")
     by_title = {row["title"]: row for row in rows}
-    check(MAIN in by_title and "Anfangssaldo" in by_title, f"windows shown at start: {rows}")
     # The application window carries the task-list entry: visible, unowned, no area.
-    app = by_title.get("kolvarin")
-    check(app is not None and app["class"] == "KolvarinApplication", f"no application window titled kolvarin: {rows}")
+    app = by_title["kolvarin"]
+    check(app["class"] == "KolvarinApplication", f"no application window titled kolvarin: {rows}")
     expect_equal((app["owner"], app["width"], app["height"]), ("0", "0", "0"), "application window (owner, width, height)")
     # Its icon, MAINICON, as Wine hands it to the X task bar (another process cannot read
     # a window's class icon under Wine); the program's other windows stay off the task bar.
-    entry = desktop.application_x_window()
-    icon = desktop.run(["xprop", "-id", str(entry), "_NET_WM_ICON"])
-    check("Icon (32 x 32)" in icon, f"the task-list entry shows no 32 x 32 icon: {icon[:200]}")
-    main_state = desktop.run(["xprop", "-id", str(desktop.x_window(MAIN)), "_NET_WM_STATE"])
-    check("_NET_WM_STATE_SKIP_TASKBAR" in main_state, f"the main window has a task-bar entry of its own: {main_state}")
+    entry = wait_until(desktop.application_x_window, "the application window's X window")
+
+    def x_property(window, name, wanted_text):
+        out = desktop.run(["xprop", "-id", str(window), name], check_status=False)
+        return out if wanted_text in out else None
+
+    wait_until(lambda: x_property(entry, "_NET_WM_ICON", "Icon (32 x 32)"),
+               "the task-list entry to show a 32 x 32 icon")
+    main_x = desktop.x_window(MAIN)
+    wait_until(lambda: x_property(main_x, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"),
+               "the main window to be kept off the task bar")
     # Every other window is owned, so none has a task-list entry of its own.
     expect_equal(by_title[MAIN]["owner_title"], "kolvarin", "owner of the main window")
     unowned = [row["title"] for row in rows if row["owner"] == "0" and row["toolwindow"] == "0"]
