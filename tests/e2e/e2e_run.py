@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs one end-to-end case: e2e_run.py [--wayland] --binary build/ui/kolvarin CASE.
+"""Runs one end-to-end case: e2e_run.py [--wayland] --binary build/test/ui/kolvarin CASE.
 
 CASE 'list' lists the cases; with --wayland, those that also run on Wayland.
 """

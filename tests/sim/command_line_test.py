@@ -125,7 +125,7 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         help_text = " ".join(run("--help").stdout.decode().split())
         self.assertIn("2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt", help_text)
-        for document in (os.path.join(SOURCE, "packaging", "kolvarin-sim.1"), os.path.join(SOURCE, "README.md")):
+        for document in (os.path.join(SOURCE, "packaging", "kolvarin-sim.1"), os.path.join(SOURCE, "docs", "kolvarin-sim.md")):
             with open(document, encoding="utf-8") as file:
                 text = " ".join(file.read().split())
             with self.subTest(document=document):
