@@ -204,6 +204,13 @@ class Session(contextlib.AbstractContextManager):
     def base_env(self):
         return dict(self.env)
 
+    def failure_report(self):
+        """What the display showed, for a failing case (the logs are printed at the end)."""
+        try:
+            return self.describe()
+        except Exception as error:  # the session itself may be what failed
+            return f"(the windows could not be listed: {error!r})\n"
+
     def log(self, name, whole=False):
         """The end of what the process wrote (all of it if whole)."""
         try:
@@ -366,6 +373,15 @@ class Desktop(Session):
     def active_window(self):
         out = self.xprop_root("_NET_ACTIVE_WINDOW")
         return int(out.split("#")[-1].split(",")[0], 16) if "#" in out else None
+
+    def describe(self):
+        """The windows shown, bottom to top, and which has the focus: for a failure report."""
+        active = self.active_window()
+        lines = []
+        for window in self.stacking():
+            name = self.run(["xdotool", "getwindowname", str(window)], False).strip()
+            lines.append(f"  {window:#x} {name!r}{' (focused)' if window == active else ''}")
+        return "X windows, bottom to top:\n" + "\n".join(lines) + "\n"
 
     def stacking(self):
         out = self.xprop_root("_NET_CLIENT_LIST_STACKING")

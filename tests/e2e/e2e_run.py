@@ -39,7 +39,12 @@ def main():
     failed = True
     try:
         with (WaylandDesktop if options.wayland else Desktop)() as desktop:
-            case(desktop, binary)
+            try:
+                case(desktop, binary)
+            except Exception:
+                # What the display showed when the case failed; the session's end prints the logs.
+                print(desktop.failure_report(), file=sys.stderr)
+                raise
         failed = False
     except Exception:
         traceback.print_exc()

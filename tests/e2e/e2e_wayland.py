@@ -121,6 +121,12 @@ class WaylandDesktop(Session):
     def active_window(self):
         return next((v["id"] for v in self.views() if v.get("focused")), None)
 
+    def describe(self):
+        lines = [f"  {v['id']} {v.get('name')!r}{' floating' if v['floating'] else ' tiled'}"
+                 f"{' (focused)' if v.get('focused') else ''}{'' if v.get('visible') else ' (hidden)'}"
+                 for v in self.views()]
+        return "sway's windows:\n" + "\n".join(lines) + "\n"
+
     def content(self, window):
         """The window's content area on the output: (x, y, width, height)."""
         node = self.view(window)
