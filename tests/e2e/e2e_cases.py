@@ -195,19 +195,28 @@ def worked_example(desktop, binary):
         if n < 11:
             compare(main.enter(str(number), n), {**game.shown(), "Eingabe": ""}, f"coup {n} ({number})")
             continue
-        program.desktop.type(str(number))
-        program.desktop.key("Return")
+        type_number(program, main, str(number))
         check_notice(program, "Gewinnziel", TARGET_LINES)
         # Its close box only closes it: the coup is completed and the game goes on.
         program.desktop.close_window(program.desktop.toplevel("Gewinnziel"))
         program.wait_gone("Gewinnziel")
         compare(main.wait_coup(n), {**game.shown(), "Eingabe": ""}, f"coup {n} ({number})")
     # Still above the target: the next coup brings the notice again, and its Beenden ends the program.
-    program.desktop.type("20")
-    program.desktop.key("Return")
+    # Keys typed before the main window has the focus back would go nowhere: waited for first.
+    program.wait_active(MAIN)
+    wait_until(lambda: program.focused(main.edit), "Eingabe to have the focus again")
+    type_number(program, main, "20")
     notice = check_notice(program, "Gewinnziel", TARGET_LINES)
     program.click(program.find(notice, "push button", "Beenden"))
     program.expect_exit_ok()
+
+
+def type_number(program, main, text):
+    """Types into Eingabe and presses Enter once the field shows the text: a lost key is
+    reported as such, not later as a window that did not come."""
+    program.desktop.type(text)
+    wait_until(lambda: program.text(main.edit) == text, f"Eingabe to show {text!r}")
+    program.desktop.key("Return")
 
 
 def random_entries(seed, count):
@@ -335,8 +344,7 @@ def exit_menu(desktop, binary):
 def exit_target_notice(desktop, binary):
     program, main = started(desktop, binary, coups=())
     program.set_limits(-10, 50)
-    desktop.type("5")
-    desktop.key("Return")
+    type_number(program, main, "5")
     notice = check_notice(program, "Gewinnziel", TARGET_LINES)
     program.wait_active("Gewinnziel")
     desktop.key("Escape")  # does nothing
@@ -351,8 +359,7 @@ def exit_loss_notice(desktop, binary):
     # Seven different numbers in a row place the first bet: the balance falls to 93.
     for n, number in enumerate([1, 2, 3, 4, 5, 6], start=1):
         main.enter(str(number), n)
-    desktop.type("7")
-    desktop.key("Return")
+    type_number(program, main, "7")
     notice = check_notice(program, "Verlust", LOSS_LINES)
     shown = main.values()
     expect_equal((shown["Coup"], shown["Saldo Neu"]), ("7", "93"), "coup and balance under the loss notice")
@@ -365,8 +372,7 @@ def exit_both_notices(desktop, binary):
     # Target -10 and max loss -20: the first coup is above 90 and below 120 at once.
     program, main = started(desktop, binary, coups=())
     program.set_limits(-10, -20)
-    desktop.type("5")
-    desktop.key("Return")
+    type_number(program, main, "5")
     notice = check_notice(program, "Gewinnziel", TARGET_LINES)
     program.click(program.find(notice, "push button", "Beenden"))
     program.expect_exit_ok()
