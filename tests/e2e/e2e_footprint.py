@@ -98,6 +98,9 @@ def no_footprint(desktop, binary):
     program_dir = os.path.dirname(os.path.realpath(binary)) + "/"
     allowed = [*READ_ALLOWED, program_dir, os.path.realpath(binary), runtime + "/",
                os.path.join(desktop.env["HOME"], ".cache/fontconfig/")]
+    # A locale the tests made themselves is read from their own folder (the system's from /usr/lib).
+    if desktop.env.get("LOCPATH"):
+        allowed.append(os.path.realpath(desktop.env["LOCPATH"]) + "/")
     check("execve(" in text, "the trace does not show the program's start")
     problems = problems_in(text, allowed, runtime, x_sockets)
     check(not problems, "footprint:\n" + "\n".join(problems[:40]))
