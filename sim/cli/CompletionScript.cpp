@@ -122,6 +122,12 @@ std::string CompletionScript()
            "_kolvarin_sim()\n"
            "{\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
+           "    # bash splits \"--plot=x\" into \"--plot\", \"=\" and \"x\".\n"
+           "    if [[ $cur == = ]]; then\n"
+           "        cur=''\n"
+           "    elif [[ $prev == = ]] && ((COMP_CWORD > 2)); then\n"
+           "        prev=${COMP_WORDS[COMP_CWORD - 2]}\n"
+           "    fi\n"
            "    local commands='"
         + CommandNames()
         + "'\n"
