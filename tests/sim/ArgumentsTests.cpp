@@ -307,13 +307,17 @@ TEST(Arguments, EachCommandsHelpShowsItsDefinition)
                 EXPECT_NE(rest.find(std::string(simcli::Definition(other).name)), std::string::npos) << rest;
             }
         }
+        // A spin file's content fails backtest alone.
+        EXPECT_EQ(help.find("Spieldatei;") != std::string::npos, command.command == simcli::Command::Backtest);
         for (const std::string& mentioned : MentionedOptions(help)) {
             EXPECT_TRUE(taken.contains(mentioned)) << mentioned << " in the help of " << command.name;
         }
         const std::string normalized = Normalized(help);
         for (const simcli::ExitCause& cause : simcli::ExitCauses()) {
             const bool shown = normalized.find(Normalized(std::string(cause.text.german))) != std::string::npos;
-            EXPECT_EQ(shown, simcli::CausedBy(cause, command.command)) << cause.text.german;
+            const bool ours
+                = std::find(cause.commands.begin(), cause.commands.end(), command.command) != cause.commands.end();
+            EXPECT_EQ(shown, ours) << cause.text.german;
             EXPECT_NE(
                 Normalized(simcli::HelpText(simcli::Command::Help)).find(Normalized(std::string(cause.text.german))),
                 std::string::npos);
