@@ -4,9 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace simcli {
 
@@ -132,7 +135,8 @@ bool AsksForHelp(const std::vector<std::string>& words)
         if (word == "--") {
             return false;
         }
-        if (word == FindOption("--help")->name || word == FindOption("--help")->alias) {
+        const OptionDefinition& help = Definition(Option::Help);
+        if (word == help.name || word == help.alias) {
             return true;
         }
     }

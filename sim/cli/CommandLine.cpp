@@ -211,6 +211,11 @@ NumberRange RangeOf(ValueKind kind)
     return {0, 0};
 }
 
+bool StatesOwnRange(ValueKind kind)
+{
+    return kind != ValueKind::Amount && kind != ValueKind::Grid && RangeOf(kind).highest != 0;
+}
+
 std::span<const CommandDefinition> Commands()
 {
     return CommandTable;
@@ -303,6 +308,32 @@ std::vector<SynopsisItem> Synopsis(Command command)
         previous = use.option;
     }
     return items;
+}
+
+std::vector<Text> AmountNames(Command command)
+{
+    std::vector<Text> names;
+    bool grid = false;
+    for (const OptionUse& use : Definition(command).options) {
+        const OptionDefinition& option = Definition(use.option);
+        if (option.kind == ValueKind::Amount) {
+            names.push_back(option.value);
+        } else if (option.kind == ValueKind::Grid && !grid) {
+            grid = true;
+            // "A:B:SCHRITT" and "A:B:STEP" name the same parts.
+            Text rest = option.value;
+            for (;;) {
+                const std::size_t german = rest.german.find(':');
+                const std::size_t english = rest.english.find(':');
+                names.push_back({rest.german.substr(0, german), rest.english.substr(0, english)});
+                if (german == std::string_view::npos || english == std::string_view::npos) {
+                    break;
+                }
+                rest = {rest.german.substr(german + 1), rest.english.substr(english + 1)};
+            }
+        }
+    }
+    return names;
 }
 
 } // namespace simcli

@@ -68,6 +68,9 @@ inline constexpr NumberRange ThreadsRange{1, 1024};
 // The range of a numeric kind; an empty range {0, 0} for the others.
 NumberRange RangeOf(ValueKind kind);
 
+// Whether an option's line states its range: amounts and grids share one note instead.
+bool StatesOwnRange(ValueKind kind);
+
 struct OptionDefinition {
     Option option;
     std::string_view name; // "--games"
@@ -139,5 +142,9 @@ struct SynopsisItem {
     bool required = false;
 };
 std::vector<SynopsisItem> Synopsis(Command command);
+
+// The names of the command's amounts in the order of its options: S, T, L, and A, B,
+// SCHRITT of a grid (once for all grids).
+std::vector<Text> AmountNames(Command command);
 
 } // namespace simcli

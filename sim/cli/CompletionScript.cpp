@@ -1,6 +1,7 @@
 #include "CompletionScript.h"
 
 #include "CommandLine.h"
+#include "TextLayout.h"
 
 #include <map>
 #include <string_view>
@@ -21,15 +22,6 @@ std::vector<std::string_view> Extensions(ValueKind kind)
     default:
         return {};
     }
-}
-
-std::string Join(const std::vector<std::string>& parts, std::string_view separator)
-{
-    std::string joined;
-    for (const std::string& part : parts) {
-        joined += (joined.empty() ? "" : std::string(separator)) + part;
-    }
-    return joined;
 }
 
 // The `case "$prev"` arms: what follows an option that takes a value.

@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::string_view Program = "kolvarin-sim";
 
-std::string Join(const std::vector<std::string>& parts, std::string_view separator)
-{
-    std::string joined;
-    for (const std::string& part : parts) {
-        joined += (joined.empty() ? "" : std::string(separator)) + part;
-    }
-    return joined;
-}
-
 std::string OptionWithValue(Option option, bool synopsis)
 {
     const OptionDefinition& definition = Definition(option);
@@ -61,7 +52,7 @@ std::string OptionLine(Command command, const OptionUse& use, bool plots)
 {
     const OptionDefinition& option = Definition(use.option);
     std::string text(option.summary.german);
-    if (option.kind != ValueKind::Amount && option.kind != ValueKind::Grid && RangeOf(option.kind).highest != 0) {
+    if (StatesOwnRange(option.kind)) {
         text += ", " + RangeText(RangeOf(option.kind));
     }
     if (!use.fallback.german.empty()) {
@@ -105,18 +96,8 @@ std::string OptionList(const CommandDefinition& command, bool plots)
 std::string NumbersNote(const CommandDefinition& command)
 {
     std::vector<std::string> names;
-    for (const OptionUse& use : command.options) {
-        const OptionDefinition& option = Definition(use.option);
-        if (option.kind == ValueKind::Grid && names.empty()) {
-            std::string_view value = option.value.german;
-            for (std::size_t colon = value.find(':'); colon != std::string_view::npos; colon = value.find(':')) {
-                names.emplace_back(value.substr(0, colon));
-                value.remove_prefix(colon + 1);
-            }
-            names.emplace_back(value);
-        } else if (option.kind == ValueKind::Amount) {
-            names.emplace_back(option.value.german);
-        }
+    for (const Text& name : AmountNames(command.command)) {
+        names.emplace_back(name.german);
     }
     if (names.empty()) {
         return {};

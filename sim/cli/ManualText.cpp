@@ -1,6 +1,7 @@
 #include "ManualText.h"
 
 #include "CommandLine.h"
+#include "TextLayout.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -115,21 +116,12 @@ std::string SynopsisPart()
     return text;
 }
 
-std::string Join(const std::vector<std::string>& parts, std::string_view separator)
-{
-    std::string joined;
-    for (const std::string& part : parts) {
-        joined += (joined.empty() ? "" : std::string(separator)) + part;
-    }
-    return joined;
-}
-
 std::string OptionText(Command command, const OptionUse& use)
 {
     const OptionDefinition& option = Definition(use.option);
     std::string text(option.summary.english);
     const NumberRange range = RangeOf(option.kind);
-    if (option.kind != ValueKind::Amount && option.kind != ValueKind::Grid && range.highest != 0) {
+    if (StatesOwnRange(option.kind)) {
         text += ", " + std::to_string(range.lowest) + " to " + std::to_string(range.highest);
     }
     if (!use.fallback.english.empty()) {
@@ -148,27 +140,13 @@ std::string OptionText(Command command, const OptionUse& use)
 std::string NumbersNote(const CommandDefinition& command)
 {
     std::vector<std::string> names;
-    for (const OptionUse& use : command.options) {
-        const OptionDefinition& option = Definition(use.option);
-        if (option.kind == ValueKind::Grid && names.empty()) {
-            std::string_view value = option.value.english;
-            for (std::size_t colon = value.find(':'); colon != std::string_view::npos; colon = value.find(':')) {
-                names.emplace_back(value.substr(0, colon));
-                value.remove_prefix(colon + 1);
-            }
-            names.emplace_back(value);
-        } else if (option.kind == ValueKind::Amount) {
-            names.emplace_back(option.value.english);
-        }
+    for (const Text& name : AmountNames(command.command)) {
+        names.push_back(Italic(name.english));
     }
     if (names.empty()) {
         return {};
     }
-    std::vector<std::string> italic;
-    for (const std::string& name : names) {
-        italic.push_back(Italic(name));
-    }
-    return ".PP\n" + Join(italic, ", ") + ": whole numbers from " + Roff(std::to_string(AmountRange.lowest)) + " to "
+    return ".PP\n" + Join(names, ", ") + ": whole numbers from " + Roff(std::to_string(AmountRange.lowest)) + " to "
         + std::to_string(AmountRange.highest) + ".\n" + Sentences(command.note.english);
 }
 

@@ -82,4 +82,16 @@ std::string WrapItems(const std::string& head, const std::vector<std::string>& i
     return Fill(head, items, std::string(indent, ' '));
 }
 
+std::string Join(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string joined;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (index > 0) {
+            joined += separator;
+        }
+        joined += parts[index];
+    }
+    return joined;
+}
+
 } // namespace simcli

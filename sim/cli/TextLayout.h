@@ -1,4 +1,4 @@
-// Word wrapping of the help texts: lines of at most LineWidth characters.
+// Word wrapping of the help texts (lines of at most LineWidth characters), and joining.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +23,8 @@ std::string HangingParagraph(const std::string& label, std::string_view text, st
 // `head` (ending in a space) followed by the items, which are not broken, the further
 // lines indented by `indent` columns.
 std::string WrapItems(const std::string& head, const std::vector<std::string>& items, std::size_t indent);
+
+// The parts with `separator` between them.
+std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 
 } // namespace simcli

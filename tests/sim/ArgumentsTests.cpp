@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -321,6 +323,51 @@ TEST(Arguments, EachCommandsHelpShowsItsDefinition)
             EXPECT_NE(
                 Normalized(simcli::HelpText(simcli::Command::Help)).find(Normalized(std::string(cause.text.german))),
                 std::string::npos);
+        }
+    }
+}
+
+// What a setting is after parsing, written as the help writes a default.
+std::string Setting(const simcli::Arguments& arguments, simcli::Option option, unsigned cores)
+{
+    const sim::GameSettings& game = arguments.command == simcli::Command::Simulate ? arguments.simulate.game
+        : arguments.command == simcli::Command::Backtest                           ? arguments.backtest.game
+                                                                                   : arguments.exact.game;
+    const std::optional<std::int32_t> maxCoups = arguments.command == simcli::Command::Simulate
+        ? std::optional<std::int32_t>(arguments.simulate.maxCoups)
+        : arguments.command == simcli::Command::Sweep ? arguments.sweep.maxCoups
+                                                      : arguments.exact.maxCoups;
+    switch (option) {
+    case simcli::Option::Games:
+        return std::to_string(arguments.simulate.games);
+    case simcli::Option::MaxCoups:
+        return maxCoups ? std::to_string(*maxCoups) : "keine Grenze";
+    case simcli::Option::Start:
+        return std::to_string(arguments.command == simcli::Command::Sweep ? arguments.sweep.start : game.start);
+    case simcli::Option::Target:
+        return std::to_string(game.target);
+    case simcli::Option::Limit:
+        return std::to_string(game.limit);
+    case simcli::Option::Seed:
+        return std::to_string(arguments.simulate.seed);
+    case simcli::Option::Threads:
+        return arguments.simulate.threads == cores ? "Anzahl Kerne" : std::to_string(arguments.simulate.threads);
+    default:
+        return "(no setting)";
+    }
+}
+
+// The defaults the help names are those a command line without the option gets.
+TEST(Arguments, DefaultsInTheHelpAreTheDefaults)
+{
+    constexpr unsigned Cores = 3;
+    for (const simcli::CommandDefinition& command : simcli::Commands()) {
+        const simcli::Arguments arguments = simcli::ParseArguments(CommandWords(command, simcli::Option::Help), Cores);
+        for (const simcli::OptionUse& use : command.options) {
+            if (!use.fallback.german.empty()) {
+                EXPECT_EQ(Setting(arguments, use.option, Cores), use.fallback.german)
+                    << command.name << " " << simcli::Definition(use.option).name;
+            }
         }
     }
 }
