@@ -24,9 +24,12 @@ if(NOT EXISTS ${PREFIX}/bin/${exec})
     message(FATAL_ERROR "the desktop entry starts '${exec}', which is not in ${PREFIX}/bin")
 endif()
 
-# The simulator is installed beside the program.
+# The simulator is installed beside the program, with its bash completion.
 if(NOT EXISTS ${PREFIX}/bin/kolvarin-sim)
     message(FATAL_ERROR "kolvarin-sim is not in ${PREFIX}/bin")
+endif()
+if(NOT EXISTS ${PREFIX}/share/bash-completion/completions/kolvarin-sim)
+    message(FATAL_ERROR "kolvarin-sim's bash completion is not in ${PREFIX}/share/bash-completion/completions")
 endif()
 
 set(png ${PREFIX}/share/icons/hicolor/32x32/apps/${icon}.png)

@@ -4,64 +4,96 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <limits>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace simcli {
 
 namespace {
 
-constexpr unsigned MaxThreads = 1024;
+enum class NumberText { Valid, NotANumber, OutOfRange };
 
-// An option's value: the rest of "--name=value", or the next word.
-class Words {
-public:
-    explicit Words(const std::vector<std::string>& words)
-        : words_(words)
-    {
-    }
-
-    [[nodiscard]] bool Done() const { return next_ >= words_.size(); }
-    std::string Take() { return words_[next_++]; }
-    std::string Value(const std::string& option, std::optional<std::string>& inlineValue)
-    {
-        if (inlineValue) {
-            return *std::exchange(inlineValue, std::nullopt);
-        }
-        if (Done()) {
-            throw UsageError("Option " + option + " braucht einen Wert");
-        }
-        return Take();
-    }
-
-private:
-    const std::vector<std::string>& words_;
-    std::size_t next_ = 0;
-};
-
-template <typename Integer>
-Integer ParseNumber(const std::string& option, const std::string& text, Integer lowest, Integer highest)
+// A whole number with one optional sign, "+" or "-", read into `value`; OutOfRange for
+// digits whose number does not fit the type.
+template <typename Integer> NumberText ReadNumber(std::string_view text, Integer& value)
 {
-    Integer value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    // One optional "+" before the digits; from_chars takes a "-" itself.
-    if (!text.empty() && text.front() == '+' && text.size() > 1 && text[1] != '-') {
+    // from_chars takes a "-" itself, but no "+".
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
         ++first;
     }
     const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc{} || end != last || value < lowest || value > highest) {
-        throw UsageError("Option " + option + ": „" + text + "“ ist keine ganze Zahl von " + std::to_string(lowest)
-            + " bis " + std::to_string(highest));
+    if (first == last || end != last) {
+        return NumberText::NotANumber;
+    }
+    if (error == std::errc::result_out_of_range) {
+        return NumberText::OutOfRange;
+    }
+    return error == std::errc{} ? NumberText::Valid : NumberText::NotANumber;
+}
+
+std::string RangeText(NumberRange range)
+{
+    return std::to_string(range.lowest) + " bis " + std::to_string(range.highest);
+}
+
+template <typename Integer> Integer ParseNumber(std::string_view option, const std::string& text, NumberRange range)
+{
+    Integer value{};
+    if (ReadNumber(text, value) != NumberText::Valid || std::cmp_less(value, range.lowest)
+        || std::cmp_greater(value, range.highest)) {
+        throw UsageError(
+            "Option " + std::string(option) + ": „" + text + "“ ist keine ganze Zahl von " + RangeText(range));
     }
     return value;
 }
 
-std::int32_t ParseAmount(const std::string& option, const std::string& text)
+// "A:B:STEP" of amounts, or "A" alone for A:A:1.
+sim::GridRange ParseGrid(std::string_view option, const std::string& text)
 {
-    return ParseNumber<std::int32_t>(
-        option, text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    const std::string quoted = "Option " + std::string(option) + ": „" + text + "“";
+    std::vector<std::string_view> parts;
+    std::string_view rest = text;
+    for (std::size_t colon = rest.find(':'); colon != std::string_view::npos; colon = rest.find(':')) {
+        parts.push_back(rest.substr(0, colon));
+        rest.remove_prefix(colon + 1);
+    }
+    parts.push_back(rest);
+    const auto malformed = [&] {
+        return UsageError(quoted + " ist kein Raster " + std::string(Definition(Option::Targets).value.german)
+            + " aus ganzen Zahlen");
+    };
+    if (parts.size() != 1 && parts.size() != 3) {
+        throw malformed();
+    }
+    std::vector<std::int32_t> values;
+    for (const std::string_view part : parts) {
+        std::int32_t value = 0;
+        switch (ReadNumber(part, value)) {
+        case NumberText::Valid:
+            values.push_back(value);
+            break;
+        case NumberText::NotANumber:
+            throw malformed();
+        case NumberText::OutOfRange:
+            throw UsageError(quoted + ": " + std::string(part) + " liegt außerhalb von " + RangeText(AmountRange));
+        }
+    }
+    const sim::GridRange range = values.size() == 1 ? sim::GridRange{values[0], values[0], 1}
+                                                    : sim::GridRange{values[0], values[1], values[2]};
+    if (range.first > range.last) {
+        throw UsageError(
+            quoted + ": Anfang " + std::to_string(range.first) + " größer als Ende " + std::to_string(range.last));
+    }
+    if (range.step <= 0) {
+        throw UsageError(quoted + ": Schritt " + std::to_string(range.step) + " muss größer als 0 sein");
+    }
+    return range;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix)
@@ -73,255 +105,300 @@ bool EndsWith(std::string_view text, std::string_view suffix)
         [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
 }
 
+// "simulate, backtest, exact oder sweep"
+std::string CommandList()
+{
+    std::string list;
+    const auto commands = Commands();
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        if (index > 0) {
+            list += index + 1 == commands.size() ? " oder " : ", ";
+        }
+        list += commands[index].name;
+    }
+    return list;
+}
+
+Command CommandNamed(const std::string& name)
+{
+    for (const CommandDefinition& definition : Commands()) {
+        if (definition.name == name) {
+            return definition.command;
+        }
+    }
+    throw UsageError("unbekannter Befehl „" + name + "“: " + CommandList());
+}
+
+bool AsksForHelp(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        if (word == "--") {
+            return false;
+        }
+        const OptionDefinition& help = Definition(Option::Help);
+        if (word == help.name || word == help.alias) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Refuses settings under which the engine's 32-bit balance or levels would wrap.
 void CheckRange(const Arguments& arguments, const sim::GameSettings& game)
 {
-    const bool simulate = arguments.command == Command::Simulate;
     if (!sim::LevelsFit(game)) {
         throw UsageError("Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von "
-            + std::to_string(std::numeric_limits<std::int32_t>::min()) + " bis "
-            + std::to_string(std::numeric_limits<std::int32_t>::max()));
+            + std::to_string(AmountRange.lowest) + " bis " + std::to_string(AmountRange.highest));
     }
-    if (simulate && arguments.simulate.maxCoups > sim::SafeCoups(game)) {
+    if (arguments.command == Command::Simulate && arguments.simulate.maxCoups > sim::SafeCoups(game)) {
         throw UsageError("mit Anfangssaldo " + std::to_string(game.start) + " bleibt der Saldo nur bis "
             + std::to_string(sim::SafeCoups(game)) + " Coups je Spiel im Zahlenbereich (--max-coups)");
     }
 }
 
-// The sweep's grids and their cost; the core's one-line messages become usage errors.
-void CheckGrid(
-    Arguments& arguments, const std::optional<std::string>& targets, const std::optional<std::string>& limits)
-{
-    if (!targets || !limits) {
-        throw UsageError("sweep braucht --targets A:B:SCHRITT und --limits A:B:SCHRITT");
+// One command's words after its name, option by option against its definition.
+class Parser {
+public:
+    Parser(Command command, unsigned defaultThreads, bool plots)
+        : definition_(Definition(command))
+        , plots_(plots)
+    {
+        arguments_.command = command;
+        arguments_.simulate.threads = std::clamp(defaultThreads, 1U, static_cast<unsigned>(ThreadsRange.highest));
     }
-    try {
-        arguments.sweep.targets = sim::ParseGridRange(*targets, "--targets");
-        arguments.sweep.limits = sim::ParseGridRange(*limits, "--limits");
-        sim::CheckSweep(arguments.sweep);
-    } catch (const sim::ExactError& error) {
-        throw UsageError(error.what());
-    }
-}
 
-std::string_view Name(Command command)
-{
-    switch (command) {
-    case Command::Simulate:
-        return "simulate";
-    case Command::Backtest:
-        return "backtest";
-    case Command::Exact:
-        return "exact";
-    case Command::Sweep:
-        return "sweep";
-    case Command::Help:
-        break;
+    Arguments Parse(const std::vector<std::string>& words)
+    {
+        bool optionsEnded = false;
+        for (std::size_t next = 1; next < words.size();) {
+            std::string word = words[next++];
+            if (optionsEnded || word.size() < 2 || word[0] != '-') {
+                Operand(word);
+                continue;
+            }
+            if (word == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            std::optional<std::string> value;
+            if (const auto equals = word.find('='); equals != std::string::npos) {
+                value = word.substr(equals + 1);
+                word.resize(equals);
+            }
+            const OptionDefinition& option = Known(word);
+            if (option.kind == ValueKind::None) {
+                if (value) {
+                    throw UsageError("Option " + word + " nimmt keinen Wert");
+                }
+            } else if (!value) {
+                if (next >= words.size()) {
+                    throw UsageError("Option " + word + " braucht einen Wert");
+                }
+                value = words[next++];
+            }
+            Store(option, value.value_or(""));
+        }
+        Finish();
+        return std::move(arguments_);
     }
-    return "help";
-}
+
+private:
+    void Operand(const std::string& word)
+    {
+        if (definition_.operands.german.empty()) {
+            throw UsageError(std::string(definition_.name) + " liest keine Datei: „" + word + "“");
+        }
+        arguments_.files.push_back(word);
+    }
+
+    // The option of this command named by `word`, given for the first time.
+    const OptionDefinition& Known(const std::string& word)
+    {
+        const OptionDefinition* option = FindOption(word);
+        if (option == nullptr) {
+            throw UsageError("unbekannte Option „" + word + "“");
+        }
+        if (FindUse(definition_.command, option->option) == nullptr) {
+            throw UsageError("Option " + word + " gilt nicht für " + std::string(definition_.name));
+        }
+        if (!given_.insert(option->option).second) {
+            throw UsageError("Option " + std::string(option->name) + " ist doppelt angegeben");
+        }
+        return *option;
+    }
+
+    sim::GameSettings& Game()
+    {
+        switch (definition_.command) {
+        case Command::Simulate:
+            return arguments_.simulate.game;
+        case Command::Backtest:
+            return arguments_.backtest.game;
+        case Command::Exact:
+            return arguments_.exact.game;
+        case Command::Sweep:
+        case Command::Help:
+            break;
+        }
+        // The sweep takes only the starting balance of these settings.
+        return sweepGame_;
+    }
+
+    void Store(const OptionDefinition& option, const std::string& value)
+    {
+        const std::string_view name = option.name;
+        const NumberRange range = RangeOf(option.kind);
+        switch (option.option) {
+        case Option::Games:
+            arguments_.simulate.games = ParseNumber<std::uint64_t>(name, value, range);
+            break;
+        case Option::MaxCoups: {
+            const auto maxCoups = ParseNumber<std::int32_t>(name, value, range);
+            arguments_.simulate.maxCoups = maxCoups;
+            arguments_.exact.maxCoups = maxCoups;
+            arguments_.sweep.maxCoups = maxCoups;
+            break;
+        }
+        case Option::Start:
+            Game().start = ParseNumber<std::int32_t>(name, value, range);
+            break;
+        case Option::Target:
+            Game().target = ParseNumber<std::int32_t>(name, value, range);
+            break;
+        case Option::Limit:
+            Game().limit = ParseNumber<std::int32_t>(name, value, range);
+            break;
+        case Option::Targets:
+            arguments_.sweep.targets = ParseGrid(name, value);
+            break;
+        case Option::Limits:
+            arguments_.sweep.limits = ParseGrid(name, value);
+            break;
+        case Option::Seed:
+            arguments_.simulate.seed = ParseNumber<std::uint64_t>(name, value, range);
+            break;
+        case Option::Threads:
+            arguments_.simulate.threads = ParseNumber<unsigned>(name, value, range);
+            break;
+        case Option::Through:
+            arguments_.backtest.through = true;
+            break;
+        case Option::Restart:
+            arguments_.backtest.restart = true;
+            break;
+        case Option::Json:
+            arguments_.json = true;
+            break;
+        case Option::Csv:
+            arguments_.csv = TableFile(name, value);
+            break;
+        case Option::Trace:
+            arguments_.trace = TableFile(name, value);
+            break;
+        case Option::Plot:
+            arguments_.plot = ChartFile(value);
+            break;
+        case Option::Help:
+            break; // found before the options are read
+        }
+    }
+
+    static std::string TableFile(std::string_view name, const std::string& value)
+    {
+        if (value.empty()) {
+            throw UsageError("Option " + std::string(name) + " braucht einen Dateinamen oder -");
+        }
+        return value;
+    }
+
+    std::string ChartFile(const std::string& path) const
+    {
+        if (!plots_) {
+            throw UsageError("Option --plot: dieser Build zeichnet keine Diagramme");
+        }
+        if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
+            throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
+        }
+        return path;
+    }
+
+    // What the definition asks of the whole command line.
+    void Finish()
+    {
+        const std::string name(definition_.name);
+        if (!definition_.operands.german.empty() && arguments_.files.empty()) {
+            throw UsageError(name + " braucht mindestens eine Datei");
+        }
+        for (const Exclusion& exclusion : Exclusions()) {
+            if (exclusion.command == definition_.command && given_.contains(exclusion.first)
+                && given_.contains(exclusion.second)) {
+                throw UsageError(std::string(exclusion.message));
+            }
+        }
+        std::string required;
+        bool missing = false;
+        for (const OptionUse& use : definition_.options) {
+            if (use.required) {
+                const OptionDefinition& option = Definition(use.option);
+                required += (required.empty() ? "" : " und ") + std::string(option.name) + " "
+                    + std::string(option.value.german);
+                missing = missing || !given_.contains(use.option);
+            }
+        }
+        if (missing) {
+            throw UsageError(name + " braucht " + required);
+        }
+        if (definition_.command == Command::Sweep) {
+            arguments_.sweep.start = sweepGame_.start;
+            try {
+                sim::CheckSweep(arguments_.sweep);
+            } catch (const sim::ExactError& error) {
+                throw UsageError(error.what());
+            }
+        } else {
+            CheckRange(arguments_, Game());
+        }
+    }
+
+    const CommandDefinition& definition_;
+    bool plots_;
+    Arguments arguments_;
+    sim::GameSettings sweepGame_;
+    std::set<Option> given_;
+};
 
 } // namespace
 
 Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads, bool plots)
 {
-    Arguments arguments;
-    arguments.simulate.threads = std::clamp(defaultThreads, 1U, MaxThreads);
-    Words input(words);
-    if (input.Done()) {
-        throw UsageError("Befehl fehlt: simulate, backtest, exact oder sweep");
+    if (words.empty()) {
+        throw UsageError("Befehl fehlt: " + CommandList());
     }
-    const std::string command = input.Take();
-    if (command == "--help" || command == "-h" || command == "help") {
-        return arguments;
+    Arguments help;
+    const std::string& first = words.front();
+    if (first == "--help" || first == "-h") {
+        return help;
     }
-    for (const Command known : {Command::Simulate, Command::Backtest, Command::Exact, Command::Sweep}) {
-        if (command == Name(known)) {
-            arguments.command = known;
+    if (first == "help") {
+        // "help BEFEHL" as "BEFEHL --help".
+        if (words.size() > 2) {
+            throw UsageError("help nennt höchstens einen Befehl");
         }
-    }
-    if (arguments.command == Command::Help) {
-        throw UsageError("unbekannter Befehl „" + command + "“: simulate, backtest, exact oder sweep");
-    }
-    const Command current = arguments.command;
-    const bool simulate = current == Command::Simulate;
-    // The sweep takes only the starting balance of these settings.
-    sim::GameSettings sweepGame;
-    sim::GameSettings& game = simulate ? arguments.simulate.game
-        : current == Command::Backtest ? arguments.backtest.game
-        : current == Command::Exact    ? arguments.exact.game
-                                       : sweepGame;
-    std::optional<std::string> targets;
-    std::optional<std::string> limits;
-    bool optionsEnded = false;
-    while (!input.Done()) {
-        std::string word = input.Take();
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            if (current != Command::Backtest) {
-                std::string message = command;
-                message += " liest keine Datei: „";
-                message += word;
-                message += "“";
-                throw UsageError(message);
-            }
-            arguments.files.push_back(word);
-            continue;
+        if (words.size() == 2) {
+            help.helpTopic = CommandNamed(words[1]);
         }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string> inlineValue;
-        if (const auto equals = word.find('='); equals != std::string::npos) {
-            inlineValue = word.substr(equals + 1);
-            word.resize(equals);
-        }
-        const auto only = [&](std::initializer_list<Command> commands) {
-            if (std::find(commands.begin(), commands.end(), current) == commands.end()) {
-                std::string message = "Option " + word;
-                message += " gilt nicht für ";
-                message += command;
-                throw UsageError(message);
-            }
-        };
-        const auto flag = [&] {
-            if (inlineValue) {
-                throw UsageError("Option " + word + " nimmt keinen Wert");
-            }
-        };
-        if (word == "--help" || word == "-h") {
-            arguments.command = Command::Help;
-            return arguments;
-        }
-        if (word == "--start") {
-            game.start = ParseAmount(word, input.Value(word, inlineValue));
-        } else if (word == "--target") {
-            only({Command::Simulate, Command::Backtest, Command::Exact});
-            game.target = ParseAmount(word, input.Value(word, inlineValue));
-        } else if (word == "--limit") {
-            only({Command::Simulate, Command::Backtest, Command::Exact});
-            game.limit = ParseAmount(word, input.Value(word, inlineValue));
-        } else if (word == "--targets") {
-            only({Command::Sweep});
-            targets = input.Value(word, inlineValue);
-        } else if (word == "--limits") {
-            only({Command::Sweep});
-            limits = input.Value(word, inlineValue);
-        } else if (word == "--csv") {
-            only({Command::Sweep});
-            arguments.csv = input.Value(word, inlineValue);
-            if (arguments.csv->empty()) {
-                throw UsageError("Option --csv braucht einen Dateinamen oder -");
-            }
-        } else if (word == "--json") {
-            flag();
-            arguments.json = true;
-        } else if (word == "--plot") {
-            std::string path = input.Value(word, inlineValue);
-            if (!plots) {
-                throw UsageError("Option --plot: dieser Build zeichnet keine Diagramme");
-            }
-            if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
-                throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
-            }
-            arguments.plot = std::move(path);
-        } else if (word == "--games") {
-            only({Command::Simulate});
-            arguments.simulate.games = ParseNumber<std::uint64_t>(
-                word, input.Value(word, inlineValue), 1, std::numeric_limits<std::int64_t>::max());
-        } else if (word == "--max-coups") {
-            only({Command::Simulate, Command::Exact, Command::Sweep});
-            const auto maxCoups = ParseNumber<std::int32_t>(
-                word, input.Value(word, inlineValue), 1, std::numeric_limits<std::int32_t>::max());
-            arguments.simulate.maxCoups = maxCoups;
-            arguments.exact.maxCoups = maxCoups;
-            arguments.sweep.maxCoups = maxCoups;
-        } else if (word == "--seed") {
-            only({Command::Simulate});
-            arguments.simulate.seed = ParseNumber<std::uint64_t>(
-                word, input.Value(word, inlineValue), 0, std::numeric_limits<std::uint64_t>::max());
-        } else if (word == "--threads") {
-            only({Command::Simulate, Command::Sweep});
-            arguments.simulate.threads = ParseNumber<unsigned>(word, input.Value(word, inlineValue), 1, MaxThreads);
-        } else if (word == "--through") {
-            only({Command::Backtest});
-            flag();
-            arguments.backtest.through = true;
-        } else if (word == "--restart") {
-            only({Command::Backtest});
-            flag();
-            arguments.backtest.restart = true;
-        } else if (word == "--trace") {
-            only({Command::Backtest});
-            arguments.trace = input.Value(word, inlineValue);
-            if (arguments.trace->empty()) {
-                throw UsageError("Option --trace braucht einen Dateinamen oder -");
-            }
-        } else {
-            throw UsageError("unbekannte Option „" + word + "“");
-        }
+        return help;
     }
-    if (current == Command::Backtest && arguments.files.empty()) {
-        throw UsageError("backtest braucht mindestens eine Datei");
+    const Command command = CommandNamed(first);
+    if (AsksForHelp(words)) {
+        help.helpTopic = command;
+        return help;
     }
-    // A restarted file has no single first notice to play through to.
-    if (arguments.backtest.restart && arguments.backtest.through) {
-        throw UsageError("--restart und --through schließen einander aus");
+    try {
+        return Parser(command, defaultThreads, plots).Parse(words);
+    } catch (const UsageError& error) {
+        throw UsageError(error.what(), command);
     }
-    if (arguments.backtest.restart && arguments.plot) {
-        throw UsageError("--plot gilt nicht mit --restart");
-    }
-    if (arguments.csv && arguments.json) {
-        throw UsageError("--json und --csv schließen einander aus");
-    }
-    if (current == Command::Sweep) {
-        arguments.sweep.start = sweepGame.start;
-        CheckGrid(arguments, targets, limits);
-    } else {
-        CheckRange(arguments, game);
-    }
-    return arguments;
-}
-
-std::string UsageText(bool plots)
-{
-    return "Aufruf:\n"
-           "  kolvarin-sim simulate [--games N] [--max-coups M] [--start S] [--target T] [--limit L]\n"
-           "                        [--seed X] [--threads K] [--json] [--plot DATEI.png|DATEI.svg]\n"
-           "  kolvarin-sim backtest DATEI... [--start S] [--target T] [--limit L] [--through | --restart]\n"
-           "                        [--json] [--trace DATEI.csv|-] [--plot DATEI.png|DATEI.svg]\n"
-           "  kolvarin-sim exact [--start S] [--target T] [--limit L] [--max-coups M] [--json]\n"
-           "                        [--plot DATEI.png|DATEI.svg]\n"
-           "  kolvarin-sim sweep --targets A:B:SCHRITT --limits A:B:SCHRITT [--start S] [--max-coups M]\n"
-           "                        [--threads K] [--json | --csv DATEI.csv|-] [--plot DATEI.png|DATEI.svg]\n"
-           "\n"
-           "simulate spielt N Spiele auf gleichverteilten Zahlen 0 bis 36, backtest spielt jede Datei\n"
-           "als ein Spiel. Ein Spiel endet bei der ersten Mitteilung (Gewinnziel vor Verlustgrenze),\n"
-           "nach M Coups oder am Dateiende; --through spielt jede Datei ganz und nennt ihre erste\n"
-           "Mitteilung getrennt. --restart beginnt nach jeder Mitteilung ein neues Spiel mit der\n"
-           "nächsten Zahl der Datei und vergleicht die beendeten Spiele mit der exakten Rechnung\n"
-           "(die Spur nennt dann in der ersten Spalte das Spiel).\n"
-           "exact rechnet dieselben Zahlen exakt aus, ohne Coup-Grenze, bis weniger als 10^-12\n"
-           "offen bleibt; sweep rechnet exakt für jedes Paar aus Gewinnvorgabe und maximalem Verlust\n"
-           "(Raster von A bis B in Schritten von SCHRITT, höchstens 1.000.000 Paare).\n"
-           "simulate nennt neben jeder Schätzung den exakten Wert.\n"
-           "\n"
-           "  --games N       Spiele (100000)           --max-coups M   Coups je Spiel höchstens\n"
-           "  --start S       Anfangssaldo (100)                        (simulate 1000, sonst keine Grenze)\n"
-           "  --target T      Gewinnvorgabe (50)        --limit L       maximaler Verlust (50)\n"
-           "  --seed X        Startwert der Zufallszahlen (1)\n"
-           "  --threads K     Threads (Anzahl Kerne)    --json          Bericht als JSON\n"
-           "  --trace DATEI   eine CSV-Zeile je Coup, - für die Standardausgabe (der Bericht geht dann\n"
-           "                  auf die Fehlerausgabe)\n"
-           "  --csv DATEI     eine CSV-Zeile je Paar, - für die Standardausgabe (statt des Berichts)\n"
-           "  --plot DATEI    Diagramm als PNG oder SVG"
-        + std::string(plots ? "" : " (nicht in diesem Build: er zeichnet keine Diagramme)")
-        + "\n"
-          "\n"
-          "Spieldateien: Zahlen 0 bis 36, getrennt durch Leerraum, Kommas oder Semikolons; # leitet\n"
-          "einen Kommentar bis zum Zeilenende ein.\n"
-          "Exit-Status: 0 erfolgreich; 1 Fehler im Inhalt einer Spieldatei, beim Lesen oder Schreiben;\n"
-          "2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt.\n";
 }
 
 } // namespace simcli

@@ -1,10 +1,11 @@
 // The command line of kolvarin-sim.
 #pragma once
 
-#include "play/Backtest.h"
+#include "CommandLine.h"
 #include "exact/Exact.h"
-#include "play/Simulate.h"
 #include "exact/Sweep.h"
+#include "play/Backtest.h"
+#include "play/Simulate.h"
 
 #include <optional>
 #include <stdexcept>
@@ -13,10 +14,9 @@
 
 namespace simcli {
 
-enum class Command { Help, Simulate, Backtest, Exact, Sweep };
-
 struct Arguments {
     Command command = Command::Help;
+    Command helpTopic = Command::Help; // with Command::Help: the command whose help is asked for
     sim::SimulateOptions simulate;
     sim::BacktestSettings backtest;
     sim::ExactOptions exact;
@@ -31,14 +31,22 @@ struct Arguments {
 // A wrong command line; the message is one line without the program's name.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message, Command command = Command::Help)
+        : std::runtime_error(message)
+        , command_(command)
+    {
+    }
+
+    // The command whose help the refusal points at; Help before a command is known.
+    [[nodiscard]] Command Topic() const noexcept { return command_; }
+
+private:
+    Command command_;
 };
 
 // `defaultThreads` is the thread count when --threads is not given; `plots` says
-// whether this build draws charts (without, --plot is a usage error).
+// whether this build draws charts (without, --plot is a usage error). Each option may
+// be given once.
 Arguments ParseArguments(const std::vector<std::string>& words, unsigned defaultThreads, bool plots = true);
-
-// The help text printed by --help; `plots` says whether this build draws plots.
-std::string UsageText(bool plots = true);
 
 } // namespace simcli

@@ -1,6 +1,7 @@
 // kolvarin-sim: what the betting rule does to the bankroll, simulated on random
 // spins or played back from spin files, with the program's own engine.
 #include "Arguments.h"
+#include "HelpText.h"
 #include "play/Backtest.h"
 #include "exact/Exact.h"
 #include "report/ExactReport.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
-constexpr int ExitFailure = 1; // a spin file's content, reading or writing a file
-constexpr int ExitUsage = 2; // the command line, or a file that cannot be opened or created
+using simcli::ExitFailure;
+using simcli::ExitSuccess;
+using simcli::ExitUsage;
 
 void Write(std::FILE* stream, const std::string& text)
 {
@@ -172,7 +174,7 @@ int RunSimulate(const simcli::Arguments& arguments)
     Write(stdout,
         arguments.json ? sim::SimulateJson(arguments.simulate, tally, exactFigures)
                        : sim::SimulateText(arguments.simulate, tally, exactFigures));
-    return outputs.Status(0);
+    return outputs.Status(ExitSuccess);
 }
 
 // One file played as a series of games, each counted in the tally and listed.
@@ -290,7 +292,7 @@ int RunBacktest(const simcli::Arguments& arguments)
     Write(reportStream,
         arguments.json ? sim::BacktestJson(settings, results, tally, exactFigures)
                        : sim::BacktestText(settings, results, tally, exactFigures));
-    return outputs.Status(0);
+    return outputs.Status(ExitSuccess);
 }
 
 int RunExact(const simcli::Arguments& arguments)
@@ -306,7 +308,7 @@ int RunExact(const simcli::Arguments& arguments)
             *plot, [&] { WriteOutput(*plot, simcli::PlotExact(FormatOf(plot->Path()), arguments.exact, result)); });
     }
     Write(stdout, arguments.json ? sim::ExactJson(arguments.exact, result) : sim::ExactText(arguments.exact, result));
-    return outputs.Status(0);
+    return outputs.Status(ExitSuccess);
 }
 
 int RunSweep(const simcli::Arguments& arguments)
@@ -338,7 +340,7 @@ int RunSweep(const simcli::Arguments& arguments)
         Write(
             stdout, arguments.json ? sim::SweepJson(arguments.sweep, points) : sim::SweepText(arguments.sweep, points));
     }
-    return outputs.Status(0);
+    return outputs.Status(ExitSuccess);
 }
 
 } // namespace
@@ -351,14 +353,14 @@ int main(int argc, char** argv)
         arguments = simcli::ParseArguments(
             words, std::max(1U, std::thread::hardware_concurrency()), simcli::PlotsAvailable());
     } catch (const simcli::UsageError& error) {
-        Complain(std::string(error.what()) + " (Hilfe: kolvarin-sim --help)");
+        Complain(error.what() + simcli::HelpHint(error.Topic()));
         return ExitUsage;
     }
     try {
-        int status = 0;
+        int status = ExitSuccess;
         switch (arguments.command) {
         case simcli::Command::Help:
-            Write(stdout, simcli::UsageText(simcli::PlotsAvailable()));
+            Write(stdout, simcli::HelpText(arguments.helpTopic, simcli::PlotsAvailable()));
             break;
         case simcli::Command::Simulate:
             status = RunSimulate(arguments);
@@ -379,14 +381,14 @@ int main(int argc, char** argv)
         }
         return status;
     } catch (const sim::SpinFileOpenError& error) {
-        Complain(error.what());
+        Complain(error.what() + simcli::HelpHint(arguments.command));
         return ExitUsage;
     } catch (const simcli::OutputRefused& error) {
-        Complain(error.what());
+        Complain(error.what() + simcli::HelpHint(arguments.command));
         return ExitUsage;
     } catch (const sim::ExactError& error) {
         // Settings the exact computation cannot take, said before anything is written.
-        Complain(error.what());
+        Complain(error.what() + simcli::HelpHint(arguments.command));
         return ExitUsage;
     } catch (const std::bad_alloc&) {
         Complain("zu wenig Speicher");

@@ -31,6 +31,12 @@ def example_bytes():
         return file.read()
 
 
+def help_hint(arguments):
+    """What every refusal of a command line ends with: the help of its command."""
+    command = arguments[0] + " " if arguments and arguments[0] in ("simulate", "backtest", "exact", "sweep") else ""
+    return f" (Hilfe: kolvarin-sim {command}--help)"
+
+
 def peak_memory_kib(*arguments):
     """The peak resident memory of one run, measured in a process of its own."""
     probe = ("import resource, subprocess, sys\n"
@@ -104,6 +110,11 @@ class CommandLine(unittest.TestCase):
             ["sweep", "--targets", "10", "--limits", "10", "--target", "10"],
             ["sweep", "--targets", "10", "--limits", "10", "--json", "--csv", "-"],
             ["sweep", "--targets", "10", "--limits", "10", "--csv", os.path.join(self.folder.name, "fehlt", "t.csv")],
+            # Numbers above their range, and an option given twice.
+            ["simulate", "--threads", "1025"],
+            ["simulate", "--games", "9223372036854775808"],
+            ["simulate", "--games", "5", "--games", "5"],
+            ["backtest", EXAMPLE, "--json", "--json"],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
@@ -113,23 +124,40 @@ class CommandLine(unittest.TestCase):
                 lines = result.stderr.decode().splitlines()
                 self.assertEqual(len(lines), 1, lines)
                 self.assertTrue(lines[0].startswith("kolvarin-sim: "), lines)
+                self.assertTrue(lines[0].endswith(help_hint(arguments)), lines)
         self.assertEqual(os.listdir(self.folder.name), [])
 
     def test_help(self):
         result = run("--help")
         self.assertEqual(result.returncode, 0)
         self.assertIn("kolvarin-sim simulate", result.stdout.decode())
+        # Each command's own help, however asked for.
+        for arguments in (["backtest", "--help"], ["backtest", EXAMPLE, "-h"], ["help", "backtest"]):
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.decode().startswith("Aufruf: kolvarin-sim backtest DATEI..."))
+
+    def test_signs_and_grids_are_read_alike(self):
+        grid = json.loads(run("sweep", "--targets", "+50", "--limits", "+50", "--json").stdout)
+        level = json.loads(run("exact", "--target", "+50", "--limit", "+50", "--json").stdout)
+        self.assertEqual(grid["points"][0]["target_chance"], level["stopped"]["target"])
+        result = run("sweep", "--targets", "10:99999999999:5", "--limits", "10")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("99999999999 liegt außerhalb von -2147483648 bis 2147483647", result.stderr.decode())
 
     def test_exit_status_of_a_file_that_cannot_be_opened_is_documented_alike(self):
         result = run("backtest", os.path.join(self.folder.name, "fehlt.txt"))
         self.assertEqual(result.returncode, 2)
-        help_text = " ".join(run("--help").stdout.decode().split())
-        self.assertIn("2 falscher Aufruf oder eine Datei, die sich nicht öffnen oder anlegen lässt", help_text)
-        for document in (os.path.join(SOURCE, "packaging", "kolvarin-sim.1"), os.path.join(SOURCE, "docs", "kolvarin-sim.md")):
-            with open(document, encoding="utf-8") as file:
-                text = " ".join(file.read().split())
-            with self.subTest(document=document):
-                self.assertIn("2 for a wrong command line or a file that cannot be opened or created", text)
+        for arguments in (["--help"], ["backtest", "--help"]):
+            help_text = " ".join(run(*arguments).stdout.decode().split())
+            self.assertIn("2 ein falscher Aufruf; eine Datei, die sich nicht öffnen oder anlegen lässt", help_text)
+        with open(os.path.join(SOURCE, "packaging", "kolvarin-sim.1"), encoding="utf-8") as file:
+            text = " ".join(file.read().split())
+        self.assertIn(".B 2 a wrong command line; a file that cannot be opened or created", text)
+        with open(os.path.join(SOURCE, "docs", "kolvarin-sim.md"), encoding="utf-8") as file:
+            text = " ".join(file.read().split())
+        self.assertIn("2 for a wrong command line; a file that cannot be opened or created", text)
 
     def test_simulate_json_is_one_object_with_plain_numbers(self):
         result = run("simulate", "--games", "3000", "--json", "--threads", "2", cwd=self.folder.name)
@@ -402,6 +430,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(len(result.stderr.decode().splitlines()), 1, result.stderr)
+                self.assertTrue(result.stderr.decode().endswith(help_hint(arguments) + "\n"), result.stderr)
                 for path in (spins, picture):
                     with open(path, "rb") as file:
                         self.assertEqual(file.read(), example_bytes())
