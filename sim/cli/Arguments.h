@@ -1,10 +1,10 @@
 // The command line of kolvarin-sim.
 #pragma once
 
-#include "exact/Exact.h"
-#include "exact/Sweep.h"
 #include "play/Backtest.h"
+#include "exact/Exact.h"
 #include "play/Simulate.h"
+#include "exact/Sweep.h"
 
 #include <optional>
 #include <stdexcept>
