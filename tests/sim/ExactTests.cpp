@@ -1,10 +1,10 @@
 // The exact figures against the engine itself: every spin sequence of a small wheel
 // played through sim::Game, and the player's wheel against a seeded simulation.
+#include "stats/Binomial.h"
 #include "exact/Exact.h"
 #include "exact/ExactBand.h"
-#include "exact/Sweep.h"
 #include "play/Simulate.h"
-#include "stats/Binomial.h"
+#include "exact/Sweep.h"
 
 #include <gtest/gtest.h>
 

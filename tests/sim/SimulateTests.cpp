@@ -1,8 +1,8 @@
 // Simulated games: the generator, determinism across thread counts, and a long run
 // whose hit rate and result per betting coup match the exact odds.
 #include "play/Random.h"
-#include "play/Simulate.h"
 #include "report/Report.h"
+#include "play/Simulate.h"
 
 #include <gtest/gtest.h>
 
