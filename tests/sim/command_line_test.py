@@ -357,6 +357,25 @@ class CommandLine(unittest.TestCase):
         result = run("backtest", "-", input=b"")
         self.assertEqual(result.stderr.decode(), "kolvarin-sim: Standardeingabe:1:1: die Datei enthält keine Zahl\n")
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_a_full_standard_output_is_one_error_in_one_wording(self):
+        failure = "kolvarin-sim: Schreibfehler auf der Standardausgabe (kein Platz mehr auf dem Datenträger)\n"
+        cases = [
+            (["--help"], ""),
+            (["simulate", "--games", "10"], ""),
+            (["backtest", EXAMPLE, "--json"], ""),
+            # The report goes to standard error, before the failure.
+            (["backtest", EXAMPLE, "--trace", "-"], "Backtest mit 1 Datei"),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "-"], ""),
+        ]
+        for arguments, report in cases:
+            with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
+                result = subprocess.run([PROGRAM, *arguments], stdout=full, stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(result.returncode, 1)
+                errors = result.stderr.decode()
+                self.assertTrue(errors.startswith(report) and errors.endswith(failure), errors)
+                self.assertEqual(errors.count("kolvarin-sim:"), 1, errors)
+
     def test_a_fifo_or_device_is_no_output_and_reasons_are_german(self):
         os.mkfifo(os.path.join(self.folder.name, "fifo.csv"))
         self.write("datei.txt", b"")
