@@ -33,6 +33,18 @@ std::string AllReports()
     const sim::ExactResult exact = sim::ComputeExact(exactOptions);
     text += sim::SimulateText(simulate, tally, &exact) + sim::SimulateJson(simulate, tally, &exact);
     text += sim::ExactText(exactOptions, exact) + sim::ExactJson(exactOptions, exact);
+    // A restarted backtest as the command assembles it, with its games listed.
+    sim::BacktestSettings backtest;
+    backtest.restart = true;
+    const sim::PlayedGame first{1, 8, 2, 0, 86, sim::StopReason::Limit};
+    const sim::PlayedGame second{9, 8, 1, 1, 129, sim::StopReason::Target};
+    const sim::FileResult file{"spins.txt", {1, 16, 3, 1, 129, sim::StopReason::Target},
+        sim::Notice{sim::StopReason::Limit, 8, 86}, {1, 1, 0, 0}, {first, second}};
+    sim::RestartComparison comparison(100);
+    comparison.Add(first.stop, first.finalBalance);
+    comparison.Add(second.stop, second.finalBalance);
+    text += sim::BacktestText(backtest, {file}, tally, &comparison, &exact)
+        + sim::BacktestJson(backtest, {file}, tally, &comparison, &exact);
     sim::SweepOptions sweep;
     sweep.targets = {20, 40, 20};
     sweep.limits = {30, 30, 10};
