@@ -17,6 +17,12 @@ struct FileIdentity {
     unsigned permissions = 0; // kept by the file that replaces it
 };
 
+// Whether two identities are one file: the same file number on the same volume.
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) noexcept
+{
+    return a.volume == b.volume && a.file == b.file;
+}
+
 // The file a path names, with links followed; nothing when it does not exist or
 // cannot be examined.
 std::optional<FileIdentity> Identify(const std::string& path);
@@ -52,12 +58,12 @@ inline TemporaryName TemporaryNameBeside(const std::string& target, std::string_
     return {target.substr(0, nameStart) + "." + name.substr(0, dot) + ".", name.substr(dot)};
 }
 
-// Creates a new file under a temporary name beside `target`, exclusively. Throws
-// std::runtime_error with the system's reason.
+// Creates a new file under a temporary name beside `target`, exclusively, with
+// `permissions`. Throws std::runtime_error with the system's reason.
 NewFile CreateBeside(const std::string& target, unsigned permissions);
 
-// Renames `from` onto `to`, replacing it in one step. Throws std::runtime_error with
-// the system's reason.
+// Renames `from` onto `to`, replacing it in one step, once `from` is on the disk.
+// Throws std::runtime_error with the system's reason.
 void Replace(const std::string& from, const std::string& to);
 
 void Remove(const std::string& path) noexcept;

@@ -1,8 +1,10 @@
 #include "FileSystem.h"
 
+#include "report/SystemError.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@ std::string ResolveLinks(const std::string& path)
     std::error_code error;
     std::string resolved = std::filesystem::canonical(path, error).string();
     if (error) {
-        throw std::runtime_error(error.message());
+        throw std::runtime_error(sim::SystemErrorText(error.value()));
     }
     return resolved;
 }
@@ -46,23 +48,47 @@ NewFile CreateBeside(const std::string& target, unsigned permissions)
     std::string pattern = name.prefix + "XXXXXX" + name.suffix;
     const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(name.suffix.size()));
     if (descriptor < 0) {
-        throw std::runtime_error(std::strerror(errno));
+        throw std::runtime_error(sim::SystemErrorText(errno));
     }
     std::FILE* stream = ::fdopen(descriptor, "wb");
     if (stream == nullptr) {
         const int failure = errno;
         ::close(descriptor);
         ::unlink(pattern.c_str());
-        throw std::runtime_error(std::strerror(failure));
+        throw std::runtime_error(sim::SystemErrorText(failure));
     }
-    ::fchmod(descriptor, static_cast<mode_t>(permissions));
+    // mkstemps creates the file for its owner alone.
+    if (::fchmod(descriptor, static_cast<mode_t>(permissions)) != 0) {
+        const int failure = errno;
+        std::fclose(stream);
+        ::unlink(pattern.c_str());
+        throw std::runtime_error(sim::SystemErrorText(failure));
+    }
     return {stream, pattern};
 }
 
 void Replace(const std::string& from, const std::string& to)
 {
+    // The data on the disk before the name: after a crash the target is old or new,
+    // never empty.
+    const int file = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 || ::fsync(file) != 0) {
+        const int failure = errno;
+        if (file >= 0) {
+            ::close(file);
+        }
+        throw std::runtime_error(sim::SystemErrorText(failure));
+    }
+    ::close(file);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        throw std::runtime_error(std::strerror(errno));
+        throw std::runtime_error(sim::SystemErrorText(errno));
+    }
+    // The folder's new entry too; a file system that cannot sync a folder needs not.
+    const std::string folder = std::filesystem::path(to).parent_path().string();
+    const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
 }
 

@@ -1,11 +1,21 @@
 #include "OutputFile.h"
 
 #include "FileSystem.h"
+#include "TemporaryFiles.h"
+#include "report/SystemError.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <filesystem>
 
 namespace simcli {
+
+std::string WriteFailure(const std::string& name, int error)
+{
+    const std::string reason = error == 0 ? std::string() : " (" + sim::SystemErrorText(error) + ")";
+    return name.empty() ? "Schreibfehler auf der Standardausgabe" + reason : name + ": Schreibfehler" + reason;
+}
 
 bool SameTarget(const std::string& first, const std::string& second)
 {
@@ -30,7 +40,7 @@ OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& 
         }
         for (const std::string& input : inputs) {
             const auto read = filesystem::Identify(input);
-            if (read && read->volume == existing->volume && read->file == existing->file) {
+            if (read && filesystem::SameFile(*read, *existing)) {
                 throw OutputRefused(path + ": ist eine Eingabedatei und wird nicht überschrieben");
             }
         }
@@ -43,9 +53,12 @@ OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& 
         permissions = existing->permissions;
     }
     try {
+        // Registered for removal on a signal before a signal can end the program.
+        const DeferSignals deferred;
         auto created = filesystem::CreateBeside(target_, permissions);
         stream_.reset(created.stream);
         temporary_ = std::move(created.path);
+        registration_ = RegisterTemporaryFile(temporary_);
     } catch (const std::exception& error) {
         throw OutputRefused(path + ": lässt sich nicht anlegen (" + error.what() + ")");
     }
@@ -57,15 +70,20 @@ OutputFile::~OutputFile()
     if (!committed_) {
         filesystem::Remove(temporary_);
     }
+    UnregisterTemporaryFile(registration_);
 }
 
 void OutputFile::Commit()
 {
+    // A failure to write the last block or to close the file (a full disk, a file
+    // system that writes on close) keeps the old file.
     std::FILE* stream = stream_.release();
+    errno = 0;
     const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    const int flushError = errno;
     const bool closed = std::fclose(stream) == 0;
     if (!flushed || !closed) {
-        throw std::runtime_error(path_ + ": Schreibfehler");
+        throw std::runtime_error(WriteFailure(path_, flushed ? errno : flushError));
     }
     try {
         filesystem::Replace(temporary_, target_);

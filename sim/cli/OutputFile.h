@@ -19,6 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The message of a failed write: "name: Schreibfehler (reason)", for an empty name
+// "Schreibfehler auf der Standardausgabe (reason)"; no reason for an error of 0.
+std::string WriteFailure(const std::string& name, int error);
+
 // Whether two output paths name the same file, also through a link or "..".
 bool SameTarget(const std::string& first, const std::string& second);
 
@@ -43,7 +47,8 @@ public:
     [[nodiscard]] std::FILE* Stream() const noexcept { return stream_.get(); }
 
     // Flushes, closes and renames the temporary file onto the target. Throws
-    // std::runtime_error ("path: message") when the data cannot be written.
+    // std::runtime_error ("path: message") when the data cannot be written or the
+    // file not closed; the old file then stays.
     void Commit();
 
 private:
@@ -51,6 +56,7 @@ private:
     std::string target_; // the file replaced: the path with any link followed
     std::string temporary_;
     std::unique_ptr<std::FILE, sim::FileCloser> stream_;
+    int registration_ = -1; // for removal on a signal
     bool committed_ = false;
 };
 

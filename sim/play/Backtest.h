@@ -46,14 +46,15 @@ struct BacktestSettings {
     bool restart = false; // a new game after each notice, until the file ends
 };
 
-// One game of a file played with restarts.
+// What one game played, or one whole file: a file without restarts is one game, and
+// with restarts its figures add up its games, the last of which gives its end.
 struct PlayedGame {
-    std::int64_t firstCoup; // the file's number it began on, from 1
-    std::int64_t coups;
-    std::int64_t bettingCoups;
-    std::int64_t hits;
-    std::int32_t finalBalance;
-    StopReason stop; // Target or Limit; End for the unfinished last game
+    std::int64_t firstCoup = 1; // the file's coup it began on, from 1
+    std::int64_t coups = 0;
+    std::int64_t bettingCoups = 0;
+    std::int64_t hits = 0;
+    std::int32_t finalBalance = 0;
+    StopReason stop = StopReason::End; // Target or Limit; End for a game the file cut short
 
     friend bool operator==(const PlayedGame&, const PlayedGame&) = default;
 };
@@ -61,12 +62,12 @@ struct PlayedGame {
 // One played file of a backtest.
 struct FileResult {
     std::string file;
-    std::int64_t coups;
-    std::int64_t bettingCoups;
-    std::int64_t hits;
-    std::int32_t finalBalance;
-    BacktestOutcome outcome;
-    std::vector<PlayedGame> games; // with restarts: every game of the file, in order
+    PlayedGame played;
+    std::optional<Notice> firstNotice; // the coup is the file's
+    // With restarts: the file's games by how they ended, and (for a report that lists
+    // them) every game in order.
+    std::array<std::uint64_t, StopReasonCount> games{};
+    std::vector<PlayedGame> listed;
 };
 
 using CoupObserver = std::function<void(const CoupRecord&)>;

@@ -1,12 +1,13 @@
 #include "play/SpinReader.h"
 
 #include "report/PrintableText.h"
+#include "report/SystemError.h"
 #include "report/Utf8.h"
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace sim {
@@ -45,7 +46,7 @@ std::string OpenFailure(const std::string& path, int error)
     case EISDIR:
         return path + ": ist ein Ordner, keine Datei";
     default:
-        return path + ": lässt sich nicht öffnen (" + std::strerror(error) + ")";
+        return path + ": lässt sich nicht öffnen (" + SystemErrorText(error) + ")";
     }
 }
 
@@ -62,7 +63,14 @@ SpinReader::SpinReader(std::string path)
     : path_(std::move(path))
     , buffer_(BufferSize)
 {
-    file_.reset(std::fopen(path_.c_str(), "rb"));
+    if (path_ == StandardInput) {
+        // A copy of the descriptor, so that closing the reader leaves standard input open.
+        const int descriptor = ::dup(::fileno(stdin));
+        file_.reset(descriptor < 0 ? nullptr : ::fdopen(descriptor, "rb"));
+        path_ = StandardInputName;
+    } else {
+        file_.reset(std::fopen(path_.c_str(), "rb"));
+    }
     if (!file_) {
         throw SpinFileOpenError(OpenFailure(path_, errno));
     }
@@ -91,7 +99,7 @@ bool SpinReader::Refill()
     }
     if (end_ < buffer_.size()) {
         if (std::ferror(file_.get()) != 0) {
-            Fail(line_, column_ + 1, std::string("Lesefehler (") + std::strerror(errno) + ")");
+            Fail(line_, column_ + 1, "Lesefehler (" + SystemErrorText(errno) + ")");
         }
         eof_ = true;
     }

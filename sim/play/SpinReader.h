@@ -1,4 +1,5 @@
 // Reads a spin file as a stream of numbers, in constant memory at any file size.
+// A file without a number (empty, or only comments) is an error too.
 //
 // Numbers 0 to 36, separated by white space, commas or semicolons (in any mix and
 // number); `#` starts a comment that runs to the end of the line. CRLF line ends and
@@ -15,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -41,9 +43,13 @@ private:
     std::int64_t column_;
 };
 
+// The name that reads standard input, and how the reports and messages name it.
+inline constexpr std::string_view StandardInput = "-";
+inline constexpr std::string_view StandardInputName = "Standardeingabe";
+
 class SpinReader {
 public:
-    // Opens the file; throws SpinFileOpenError.
+    // Opens the file, or standard input for "-"; throws SpinFileOpenError.
     explicit SpinReader(std::string path);
 
     // The next number; false at the end of the file. Throws SpinFileError.

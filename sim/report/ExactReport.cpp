@@ -6,7 +6,6 @@
 #include "stats/Statistics.h"
 
 #include <array>
-#include <cstdio>
 #include <optional>
 
 namespace sim {
@@ -19,20 +18,6 @@ constexpr double ListedBalance = 0.00005;
 std::string CapText(const std::optional<std::int32_t>& maxCoups)
 {
     return maxCoups ? "höchstens " + GroupedInteger(*maxCoups) + " Coups je Spiel" : std::string("ohne Coup-Grenze");
-}
-
-// 2.3e-13 -> "2,3e-13".
-std::string GermanScientific(double value)
-{
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.1e", value);
-    std::string result(text.data());
-    for (char& c : result) {
-        if (c == '.') {
-            c = ',';
-        }
-    }
-    return result;
 }
 
 // The least k with P(coups <= k) >= share.
@@ -78,7 +63,8 @@ std::string ExactText(const ExactOptions& options, const ExactResult& result)
     }
     if (!options.maxCoups) {
         text += Line("Genauigkeit",
-            "Spiele verfolgt, bis weniger als 10^-12 offen blieb (offen: " + GermanScientific(result.undecided) + ")");
+            "Spiele verfolgt, bis weniger als 10^-12 offen blieb (offen: " + GermanScientific(result.undecided, 1)
+                + ")");
     }
     text += "\n";
     text += Line("Coups je Spiel",

@@ -1,7 +1,7 @@
 #include "report/GermanNumbers.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 
 namespace sim {
@@ -21,22 +21,34 @@ std::string Group(std::string_view digits)
     return grouped;
 }
 
+// The number as printf's "%.*f" writes it in the C locale, whatever locale the
+// process runs in: Qt sets the C library's locale from the environment, and a German
+// one would turn printf's point into a comma.
+std::string PlainDecimal(double value, int decimals)
+{
+    std::array<char, 400> text{}; // the largest double has 309 digits before the point
+    const auto [end, error]
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return error == std::errc{} ? std::string(text.data(), end) : std::string("?");
+}
+
 } // namespace
 
 std::string GroupedInteger(std::int64_t value)
 {
-    const std::string digits = std::to_string(value);
+    std::array<char, 24> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    const std::string_view digits(text.data(), static_cast<std::size_t>(end - text.data()));
     if (value < 0) {
-        return "-" + Group(std::string_view(digits).substr(1));
+        return "-" + Group(digits.substr(1));
     }
     return Group(digits);
 }
 
 std::string GermanDecimal(double value, int decimals)
 {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    std::string_view plain(text.data());
+    const std::string text = PlainDecimal(value, decimals);
+    std::string_view plain(text);
     std::string result;
     if (!plain.empty() && plain.front() == '-') {
         plain.remove_prefix(1);
@@ -50,6 +62,20 @@ std::string GermanDecimal(double value, int decimals)
     if (point != std::string_view::npos) {
         result += ",";
         result += plain.substr(point + 1);
+    }
+    return result;
+}
+
+std::string GermanScientific(double value, int decimals)
+{
+    std::array<char, 48> text{};
+    const auto [end, error]
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, decimals);
+    std::string result = error == std::errc{} ? std::string(text.data(), end) : std::string("?");
+    for (char& c : result) {
+        if (c == '.') {
+            c = ',';
+        }
     }
     return result;
 }

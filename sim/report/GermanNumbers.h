@@ -1,4 +1,5 @@
 // Numbers as the windows write them: decimal comma, thousands grouped by dots.
+// Independent of the C library's locale.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace sim {
 std::string GroupedInteger(std::int64_t value);
 // 1234.5678 with 2 decimals -> "1.234,57"; negative numbers with "-".
 std::string GermanDecimal(double value, int decimals);
+// 2.3e-13 with 1 decimal -> "2,3e-13".
+std::string GermanScientific(double value, int decimals);
 // As GermanDecimal, with "+" before a positive number: a result, not an amount.
 std::string SignedGermanDecimal(double value, int decimals);
 // A share 0.4123 with 2 decimals -> "41,23 %".

@@ -1,6 +1,5 @@
 #include "report/Report.h"
 
-#include "stats/Binomial.h"
 #include "report/GermanNumbers.h"
 #include "report/Json.h"
 #include "report/PrintableText.h"
@@ -151,53 +150,10 @@ std::array<std::uint64_t, 3> FirstNotices(const std::vector<FileResult>& files)
 {
     std::array<std::uint64_t, 3> counts{};
     for (const FileResult& file : files) {
-        const auto& notice = file.outcome.firstNotice;
+        const auto& notice = file.firstNotice;
         ++counts[!notice ? 2 : notice->reason == StopReason::Target ? 0 : 1];
     }
     return counts;
-}
-
-// The finished games of a restarted backtest against the exact figures: the unfinished
-// last game of each file is left out, as its end says nothing about the rule.
-struct RestartComparison {
-    std::uint64_t finished = 0;
-    std::uint64_t targets = 0;
-    std::int64_t resultSum = 0; // final balance minus start, over the finished games
-    std::array<std::uint64_t, StopReasonCount> stopped{};
-
-    [[nodiscard]] std::optional<double> TargetShare() const
-    {
-        return finished == 0 ? std::nullopt
-                             : std::optional<double>(static_cast<double>(targets) / static_cast<double>(finished));
-    }
-    [[nodiscard]] std::optional<double> MeanResult() const
-    {
-        return finished == 0 ? std::nullopt
-                             : std::optional<double>(static_cast<double>(resultSum) / static_cast<double>(finished));
-    }
-    [[nodiscard]] std::optional<double> PValue(const ExactResult& exact) const
-    {
-        return finished == 0 ? std::nullopt
-                             : std::optional<double>(
-                                 BinomialTwoSidedPValue(targets, finished, exact.stopped[IndexOf(StopReason::Target)]));
-    }
-};
-
-RestartComparison CompareRestarts(const GameSettings& game, const std::vector<FileResult>& files)
-{
-    RestartComparison comparison;
-    for (const FileResult& file : files) {
-        for (const PlayedGame& played : file.games) {
-            ++comparison.stopped[IndexOf(played.stop)];
-            if (played.stop == StopReason::End) {
-                continue;
-            }
-            ++comparison.finished;
-            comparison.targets += played.stop == StopReason::Target ? 1 : 0;
-            comparison.resultSum += std::int64_t{played.finalBalance} - game.start;
-        }
-    }
-    return comparison;
 }
 
 std::string GameCounts(const std::array<std::uint64_t, StopReasonCount>& stopped)
@@ -212,21 +168,20 @@ std::string GameCounts(const std::array<std::uint64_t, StopReasonCount>& stopped
         + count(stopped[IndexOf(StopReason::End)]) + " am Dateiende unvollendet";
 }
 
-std::string ComparisonText(const GameSettings& game, const std::vector<FileResult>& files, const ExactResult* exact)
+std::string ComparisonText(const RestartComparison& comparison, const ExactResult* exact)
 {
     std::string text = "\nVergleich mit der exakten Rechnung (beendete Spiele, ohne die unvollendeten)\n";
     if (exact == nullptr) {
         return text + "  für diese Einstellungen nicht berechenbar\n";
     }
-    const RestartComparison comparison = CompareRestarts(game, files);
     const double chance = exact->stopped[IndexOf(StopReason::Target)];
-    std::string share = GroupedInteger(static_cast<std::int64_t>(comparison.targets)) + " von "
-        + GroupedInteger(static_cast<std::int64_t>(comparison.finished));
+    std::string share = GroupedInteger(static_cast<std::int64_t>(comparison.Targets())) + " von "
+        + GroupedInteger(static_cast<std::int64_t>(comparison.Finished()));
     if (const auto observed = comparison.TargetShare()) {
         share += " = " + Share(*observed);
     }
     text += Line("  Spiele mit Gewinnziel", share + ", exakt " + GermanPercent(chance, 4));
-    if (const auto p = comparison.PValue(*exact)) {
+    if (const auto p = comparison.PValue(chance)) {
         text += Line("  p-Wert", GermanDecimal(*p, 4) + " (exakter Binomialtest, zweiseitig)");
     }
     std::string result = "keine beendeten Spiele";
@@ -237,39 +192,43 @@ std::string ComparisonText(const GameSettings& game, const std::vector<FileResul
     return text;
 }
 
-std::string ComparisonJson(const GameSettings& game, const std::vector<FileResult>& files, const ExactResult* exact)
+std::string ComparisonJson(const RestartComparison& comparison, const ExactResult* exact)
 {
     if (exact == nullptr) {
         return "  \"exact_comparison\": null,\n";
     }
-    const RestartComparison comparison = CompareRestarts(game, files);
-    return "  \"exact_comparison\": {\"finished_games\": " + JsonNumber(comparison.finished)
-        + ", \"target_games\": " + JsonNumber(comparison.targets)
+    const double chance = exact->stopped[IndexOf(StopReason::Target)];
+    return "  \"exact_comparison\": {\"finished_games\": " + JsonNumber(comparison.Finished())
+        + ", \"target_games\": " + JsonNumber(comparison.Targets())
         + ", \"target_share\": " + JsonNumber(comparison.TargetShare()) + ", \"exact_target_probability\": "
         + JsonNumber(std::optional<double>(exact->stopped[IndexOf(StopReason::Target)])) + ", \"p_value\": "
-        + JsonNumber(comparison.PValue(*exact)) + ", \"mean_result\": " + JsonNumber(comparison.MeanResult())
+        + JsonNumber(comparison.PValue(chance)) + ", \"mean_result\": " + JsonNumber(comparison.MeanResult())
         + ", \"exact_mean_result\": " + JsonNumber(std::optional<double>(exact->meanResult)) + "},\n";
 }
 
-// The fields a played game and a played file share, in the same order in both.
-std::string GameFieldsJson(
-    std::int64_t coups, std::int64_t bettingCoups, std::int64_t hits, std::int32_t finalBalance, StopReason stop)
+// The fields of a played game, or of a played file as a whole.
+std::string GameFieldsJson(const PlayedGame& played)
 {
-    return "\"coups\": " + JsonNumber(coups) + ", \"betting_coups\": " + JsonNumber(bettingCoups)
-        + ", \"hits\": " + JsonNumber(hits) + ", \"final_balance\": " + JsonNumber(std::int64_t{finalBalance})
-        + ", \"stop\": \"" + std::string(ReasonKey(stop)) + "\"";
+    return "\"coups\": " + JsonNumber(played.coups) + ", \"betting_coups\": " + JsonNumber(played.bettingCoups)
+        + ", \"hits\": " + JsonNumber(played.hits) + ", \"final_balance\": "
+        + JsonNumber(std::int64_t{played.finalBalance}) + ", \"stop\": \"" + std::string(ReasonKey(played.stop)) + "\"";
 }
 
-std::string PlayedGamesJson(const std::vector<PlayedGame>& games)
+// The list of a file's games, written out in blocks: it may hold millions.
+void PlayedGamesJson(const std::vector<PlayedGame>& games, const ReportSink& write)
 {
+    constexpr std::size_t BlockSize = std::size_t{1} << 16U;
     std::string json = "[";
     for (std::size_t i = 0; i < games.size(); ++i) {
         const PlayedGame& played = games[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "      {\"first_coup\": " + JsonNumber(played.firstCoup) + ", "
-            + GameFieldsJson(played.coups, played.bettingCoups, played.hits, played.finalBalance, played.stop) + "}";
+        json += "      {\"first_coup\": " + JsonNumber(played.firstCoup) + ", " + GameFieldsJson(played) + "}";
+        if (json.size() >= BlockSize) {
+            write(json);
+            json.clear();
+        }
     }
-    return json + (games.empty() ? "]" : "\n    ]");
+    write(json + (games.empty() ? "]" : "\n    ]"));
 }
 
 } // namespace
@@ -296,7 +255,7 @@ std::string SimulateJson(const SimulateOptions& options, const Tally& tally, con
 }
 
 std::string BacktestText(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
-    const ExactResult* exact)
+    const RestartComparison* restarts, const ExactResult* exact)
 {
     std::string text = "Backtest mit " + GroupedInteger(static_cast<std::int64_t>(files.size()))
         + (files.size() == 1 ? " Datei\n" : " Dateien\n");
@@ -306,27 +265,22 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
                              : "jede Datei bis zur ersten Mitteilung gespielt\n\n";
     for (const FileResult& file : files) {
         text += PrintableText(file.file, file.file.size()) + "\n";
-        text += "  " + GroupedInteger(file.coups) + " Coups, " + GroupedInteger(file.bettingCoups) + " Wettcoups, "
-            + GroupedInteger(file.hits) + " Treffer, Endsaldo " + Units(file.finalBalance) + "\n";
+        text += "  " + GroupedInteger(file.played.coups) + " Coups, " + GroupedInteger(file.played.bettingCoups)
+            + " Wettcoups, " + GroupedInteger(file.played.hits) + " Treffer, Endsaldo "
+            + Units(file.played.finalBalance) + "\n";
         if (settings.restart) {
-            std::array<std::uint64_t, StopReasonCount> stopped{};
-            for (const PlayedGame& played : file.games) {
-                ++stopped[IndexOf(played.stop)];
-            }
-            text += "  " + GameCounts(stopped) + "\n";
+            text += "  " + GameCounts(file.games) + "\n";
         } else if (settings.through) {
-            text += "  erste Mitteilung: "
-                + (file.outcome.firstNotice ? NoticeText(*file.outcome.firstNotice) : std::string("keine")) + "\n";
+            text += "  erste Mitteilung: " + (file.firstNotice ? NoticeText(*file.firstNotice) : std::string("keine"))
+                + "\n";
         } else {
             text += "  Ende: "
-                + (file.outcome.firstNotice ? NoticeText(*file.outcome.firstNotice)
-                                            : std::string(ReasonText(StopReason::End)))
-                + "\n";
+                + (file.firstNotice ? NoticeText(*file.firstNotice) : std::string(ReasonText(StopReason::End))) + "\n";
         }
     }
     text += "\n" + SummaryText(tally, GameKind::File, nullptr);
-    if (settings.restart) {
-        text += ComparisonText(settings.game, files, exact);
+    if (restarts != nullptr) {
+        text += ComparisonText(*restarts, exact);
     }
     if (settings.through) {
         // Every file ends at its end; the notices are counted apart from that.
@@ -341,8 +295,8 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
     return text;
 }
 
-std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
-    const ExactResult* exact)
+void BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const RestartComparison* restarts, const ExactResult* exact, const ReportSink& write)
 {
     std::string json = "{\n  \"command\": \"backtest\",\n";
     json += "  \"settings\": {" + GameSettingsJson(settings.game) + ", \"through\": "
@@ -351,17 +305,18 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileResult& file = files[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"file\": " + JsonString(file.file) + ", "
-            + GameFieldsJson(file.coups, file.bettingCoups, file.hits, file.finalBalance, file.outcome.stop)
-            + ", \"first_notice\": ";
-        if (const auto& notice = file.outcome.firstNotice) {
+        json += "    {\"file\": " + JsonString(file.file) + ", " + GameFieldsJson(file.played) + ", \"first_notice\": ";
+        if (const auto& notice = file.firstNotice) {
             json += "{\"reason\": \"" + std::string(ReasonKey(notice->reason)) + "\", \"coup\": "
                 + JsonNumber(notice->coup) + ", \"balance\": " + JsonNumber(std::int64_t{notice->balance}) + "}";
         } else {
             json += "null";
         }
         if (settings.restart) {
-            json += ", \"games\": " + PlayedGamesJson(file.games);
+            json += ", \"games\": ";
+            write(json);
+            json.clear();
+            PlayedGamesJson(file.listed, write);
         }
         json += "}";
     }
@@ -371,10 +326,18 @@ std::string BacktestJson(const BacktestSettings& settings, const std::vector<Fil
         json += "  \"first_notices\": {\"target\": " + JsonNumber(counts[0]) + ", \"limit\": " + JsonNumber(counts[1])
             + ", \"none\": " + JsonNumber(counts[2]) + "},\n";
     }
-    if (settings.restart) {
-        json += ComparisonJson(settings.game, files, exact);
+    if (restarts != nullptr) {
+        json += ComparisonJson(*restarts, exact);
     }
-    return json + SummaryJson(tally, GameKind::File, nullptr) + "}\n";
+    write(json + SummaryJson(tally, GameKind::File, nullptr) + "}\n");
+}
+
+std::string BacktestJson(const BacktestSettings& settings, const std::vector<FileResult>& files, const Tally& tally,
+    const RestartComparison* restarts, const ExactResult* exact)
+{
+    std::string json;
+    BacktestJson(settings, files, tally, restarts, exact, [&json](std::string_view piece) { json += piece; });
+    return json;
 }
 
 } // namespace sim

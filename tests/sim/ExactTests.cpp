@@ -1,6 +1,7 @@
 // The exact figures against the engine itself: every spin sequence of a small wheel
 // played through sim::Game, and the player's wheel against a seeded simulation.
 #include "stats/Binomial.h"
+#include "CountOutcomes.h"
 #include "exact/Exact.h"
 #include "exact/ExactBand.h"
 #include "play/Simulate.h"

@@ -1,5 +1,6 @@
 // Output files: written beside the target and renamed into place, never over an input,
 // never leaving a partial or temporary file. Also run under Wine for the Windows build.
+#include "FileSystem.h"
 #include "OutputFile.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -126,7 +132,47 @@ TEST_F(OutputFileTest, RefusesAnInputUnderAnyNameAndWhatIsNoPlainFile)
     EXPECT_EQ(FilesInFolder(), 3U);
 }
 
+TEST(FileIdentity, OneFileIsOneFileNumberOnOneVolume)
+{
+    const simcli::filesystem::FileIdentity file{true, 1, 7, 0644};
+    EXPECT_TRUE(simcli::filesystem::SameFile(file, {true, 1, 7, 0600}));
+    EXPECT_FALSE(simcli::filesystem::SameFile(file, {true, 2, 7, 0644})); // the same number on another volume
+    EXPECT_FALSE(simcli::filesystem::SameFile(file, {true, 1, 8, 0644}));
+}
+
 #ifndef _WIN32
+TEST_F(OutputFileTest, AFailedCloseFailsTheCommitAndKeepsTheOldFile)
+{
+    Write(In("trace.csv"), "alt");
+    {
+        simcli::OutputFile output(In("trace.csv"), {});
+        WriteThrough(output, "neu");
+        ASSERT_EQ(std::fflush(output.Stream()), 0);
+        // Every byte is written; only closing fails.
+        ::close(::fileno(output.Stream()));
+        EXPECT_THROW(output.Commit(), std::runtime_error);
+    }
+    EXPECT_EQ(Read(In("trace.csv")), "alt");
+    EXPECT_EQ(FilesInFolder(), 1U);
+}
+
+TEST_F(OutputFileTest, ANewFileGetsTheModeOfTheUmaskAndAReplacedOneKeepsItsOwn)
+{
+    Write(In("alt.csv"), "alt");
+    fs::permissions(folder_ / "alt.csv", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const mode_t previous = ::umask(027);
+    for (const char* name : {"neu.csv", "alt.csv"}) {
+        simcli::OutputFile output(In(name), {});
+        WriteThrough(output, "neu");
+        output.Commit();
+    }
+    ::umask(previous);
+    EXPECT_EQ(fs::status(folder_ / "neu.csv").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(folder_ / "alt.csv").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
 TEST_F(OutputFileTest, ReplacesTheFileALinkNamesAndKeepsItsPermissions)
 {
     Write(In("real.csv"), "alt");

@@ -1,6 +1,8 @@
 // The figures of a report: Wilson intervals, medians, German numbers, JSON text.
 #include "report/GermanNumbers.h"
 #include "report/Json.h"
+#include "stats/Binomial.h"
+#include "stats/RestartComparison.h"
 #include "stats/Statistics.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,64 @@ TEST(Statistics, HistogramMedianInsideAndOutsideTheDenseWindow)
     EXPECT_EQ(values[2], std::make_pair(std::int64_t{400}, std::uint64_t{3}));
 }
 
+TEST(Statistics, BinomialPValueAtTiesAndOffCentreModes)
+{
+    struct Case {
+        std::uint64_t k;
+        std::uint64_t n;
+        double p;
+        double expected;
+    };
+    // Sums of the exact probabilities no larger than P(k). At 5 of 8 the other tail
+    // holds the tie P(3) = P(5); at 18 of 100 the mode (19) lies just above k, so the
+    // lower tail starts at k itself and the upper one far from the mode.
+    const Case cases[] = {
+        {5, 8, 0.5, 0.7265625},
+        {3, 8, 0.5, 0.7265625},
+        {0, 8, 0.5, 0.0078125},
+        {18, 100, 7.0 / 37, 0.8987935298353312},
+        {1, 2, 7.0 / 37, 2 * (7.0 / 37) * (30.0 / 37) + (7.0 / 37) * (7.0 / 37)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.k << " of " << c.n << " at " << c.p);
+        EXPECT_NEAR(sim::BinomialTwoSidedPValue(c.k, c.n, c.p), c.expected, 1e-9);
+    }
+}
+
+TEST(Statistics, RestartComparisonCountsFinishedGamesOnly)
+{
+    sim::RestartComparison comparison(100);
+    EXPECT_FALSE(comparison.TargetShare());
+    EXPECT_FALSE(comparison.PValue(0.5));
+    EXPECT_FALSE(comparison.MeanResult());
+    comparison.Add(sim::StopReason::Limit, 86);
+    comparison.Add(sim::StopReason::Target, 129);
+    comparison.Add(sim::StopReason::End, 300); // unfinished: counted apart
+    EXPECT_EQ(comparison.Finished(), 2U);
+    EXPECT_EQ(comparison.Targets(), 1U);
+    EXPECT_EQ(comparison.Stopped()[sim::IndexOf(sim::StopReason::End)], 1U);
+    EXPECT_EQ(*comparison.TargetShare(), 0.5);
+    EXPECT_EQ(*comparison.MeanResult(), (-14.0 + 29.0) / 2);
+    EXPECT_NEAR(*comparison.PValue(0.5), 1.0, 1e-12);
+}
+
+TEST(Statistics, AResultIntervalNeedsTwoBettingCoups)
+{
+    sim::Tally tally(100);
+    EXPECT_FALSE(tally.ResultPerBettingCoup());
+    sim::Game game(sim::GameSettings{});
+    for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        game.Play(number); // spins without a bet, then one lost bet
+    }
+    ASSERT_EQ(game.BettingCoups(), 1);
+    tally.Add(game, sim::StopReason::End);
+    EXPECT_EQ(*tally.ResultPerBettingCoup(), -7.0);
+    EXPECT_FALSE(tally.ResultPerBettingCoupInterval());
+    tally.Add(game, sim::StopReason::End);
+    ASSERT_TRUE(tally.ResultPerBettingCoupInterval());
+    EXPECT_EQ(tally.ResultPerBettingCoupInterval()->low, -7.0); // no spread
+}
+
 TEST(Text, GermanNumbers)
 {
     EXPECT_EQ(sim::GroupedInteger(0), "0");
@@ -66,6 +126,9 @@ TEST(Text, GermanNumbers)
     EXPECT_EQ(sim::GermanPercent(0.42131, 2), "42,13 %");
     EXPECT_EQ(sim::SignedGermanDecimal(17.0, 4), "+17,0000");
     EXPECT_EQ(sim::SignedGermanDecimal(-7.0 / 37.0, 4), "-0,1892");
+    EXPECT_EQ(sim::GermanDecimal(0.125, 2), "0,12"); // rounded as printf does: to even
+    EXPECT_EQ(sim::GermanDecimal(1e21, 0), "1.000.000.000.000.000.000.000");
+    EXPECT_EQ(sim::GermanScientific(2.345e-13, 1), "2,3e-13");
     EXPECT_EQ(sim::SignedGermanDecimal(0.00001, 2), "0,00");
 }
 

@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = sys.argv[1]
@@ -22,8 +23,8 @@ RESTART = os.path.join(DATA, "restart.txt")
 SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
 
 
-def run(*arguments, cwd=None, **options):
-    return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=120, **options)
+def run(*arguments, cwd=None, timeout=120, **options):
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=timeout, **options)
 
 
 def example_bytes():
@@ -35,6 +36,39 @@ def help_hint(arguments):
     """What every refusal of a command line ends with: the help of its command."""
     command = arguments[0] + " " if arguments and arguments[0] in ("simulate", "backtest", "exact", "sweep") else ""
     return f" (Hilfe: kolvarin-sim {command}--help)"
+
+def limited_file_size(size):
+    """For preexec_fn: writing past `size` bytes fails with EFBIG instead of ending the process."""
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return limit
+
+
+def default_signals():
+    """For preexec_fn: the signals' default actions, also when started where they are ignored."""
+    for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, signal.SIG_DFL)
+
+
+_generated_locales = []
+
+
+def german_environment(test):
+    """The environment for a German locale: installed, given in LOCPATH (ctest generates it
+    into the build tree), or else generated here from the locale definitions."""
+    environment = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    probe = [sys.executable, "-c", "import locale; locale.setlocale(locale.LC_ALL, ''); "
+             "print(locale.localeconv()['decimal_point'])"]
+    if subprocess.run(probe, env=environment, capture_output=True).stdout != b",\n":
+        if not _generated_locales:
+            _generated_locales.append(tempfile.TemporaryDirectory(prefix="kolvarin-sim-locale-"))
+            subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                            os.path.join(_generated_locales[0].name, "de_DE.UTF-8")], capture_output=True)
+        environment["LOCPATH"] = _generated_locales[0].name
+    if subprocess.run(probe, env=environment, capture_output=True).stdout != b",\n":
+        test.skipTest("no German locale and none could be generated (package locales)")
+    return environment
 
 
 def peak_memory_kib(*arguments):
@@ -312,6 +346,81 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(rows[0][:2], ["game", "coup"])
         self.assertEqual([row[:2] for row in rows[8:11]], [["1", "8"], ["2", "1"], ["2", "2"]])
 
+    def test_restart_names_the_files_coups(self):
+        # The first notice is the end of the first game (coup 8), not of a later one.
+        report = json.loads(run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10", "--json").stdout)
+        self.assertEqual(report["files"][0]["first_notice"], {"reason": "limit", "coup": 8, "balance": 86})
+        text = run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10").stdout.decode()
+        self.assertIn("3 Spiele: 1 mit Gewinnziel, 1 mit Verlustgrenze, 1 am Dateiende unvollendet", text)
+        # Near the top of the range the second game's hit (file coup 16, its coup 8)
+        # leaves no room for the next coup: file coup 17, the game's coup 9.
+        result = run("backtest", RESTART, "--restart", "--start", "2147483583", "--target", "63", "--limit", "10")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {RESTART}: bei Coup 17 könnte der Saldo den "
+                         "Zahlenbereich verlassen (Saldo 2.147.483.612)\n")
+
+    def test_a_result_interval_needs_two_betting_coups(self):
+        one = self.write("eins.txt", b"1 2 3 4 5 6 7 8\n")  # one betting coup, lost
+        report = json.loads(run("backtest", one, "--json").stdout)
+        self.assertEqual((report["betting_coups"], report["result_per_betting_coup"]["mean"]), (1, -7))
+        self.assertIsNone(report["result_per_betting_coup"]["ci95"])
+        self.assertIn("Ergebnis je Wettcoup          -7,0000 Stücke\n", run("backtest", one).stdout.decode())
+        report = json.loads(run("backtest", EXAMPLE, "--json").stdout)
+        self.assertEqual(report["betting_coups"], 3)
+        self.assertEqual(len(report["result_per_betting_coup"]["ci95"]), 2)
+
+    def test_spins_from_standard_input(self):
+        from_file = run("backtest", EXAMPLE, "--through", "--json")
+        piped = run("backtest", "-", "--through", "--json", input=example_bytes())
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertEqual(json.loads(piped.stdout.replace(b'"Standardeingabe"', json.dumps(EXAMPLE).encode())),
+                         json.loads(from_file.stdout))
+        self.assertIn("Standardeingabe\n", run("backtest", "-", input=example_bytes()).stdout.decode())
+        # Standard input is read once; an empty one has no number.
+        result = run("backtest", "-", "-", input=example_bytes())
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr.decode(), "kolvarin-sim: Standardeingabe: lässt sich nur einmal lesen\n")
+        result = run("backtest", "-", input=b"")
+        self.assertEqual(result.stderr.decode(), "kolvarin-sim: Standardeingabe:1:1: die Datei enthält keine Zahl\n")
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_a_full_standard_output_is_one_error_in_one_wording(self):
+        failure = "kolvarin-sim: Schreibfehler auf der Standardausgabe (kein Platz mehr auf dem Datenträger)\n"
+        cases = [
+            (["--help"], ""),
+            (["simulate", "--games", "10"], ""),
+            (["backtest", EXAMPLE, "--json"], ""),
+            # The report goes to standard error, before the failure.
+            (["backtest", EXAMPLE, "--trace", "-"], "Backtest mit 1 Datei"),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "-"], ""),
+        ]
+        for arguments, report in cases:
+            with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
+                result = subprocess.run([PROGRAM, *arguments], stdout=full, stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(result.returncode, 1)
+                errors = result.stderr.decode()
+                self.assertTrue(errors.startswith(report) and errors.endswith(failure), errors)
+                self.assertEqual(errors.count("kolvarin-sim:"), 1, errors)
+
+    def test_a_fifo_or_device_is_no_output_and_reasons_are_german(self):
+        os.mkfifo(os.path.join(self.folder.name, "fifo.csv"))
+        self.write("datei.txt", b"")
+        cases = [
+            (["backtest", EXAMPLE, "--trace", "fifo.csv"], "fifo.csv: ist keine gewöhnliche Datei und wird nicht ersetzt"),
+            (["backtest", EXAMPLE, "--trace", "/dev/null"], "/dev/null: ist keine gewöhnliche Datei und wird nicht ersetzt"),
+            (["simulate", "--games", "10", "--plot", "fehlt/bild.png"],
+             "fehlt/bild.png: lässt sich nicht anlegen (Datei oder Ordner nicht gefunden)"),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "datei.txt/t.csv"],
+             "datei.txt/t.csv: lässt sich nicht anlegen (ein Teil des Pfads ist kein Ordner)"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, cwd=self.folder.name, timeout=30)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {message}\n")
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["datei.txt", "fifo.csv"])
+
     def test_memory_does_not_grow_with_threads(self):
         one = peak_memory_kib("simulate", "--games", "2000", "--threads", "1")
         many = peak_memory_kib("simulate", "--games", "2000", "--threads", "1024")
@@ -346,6 +455,8 @@ class CommandLine(unittest.TestCase):
             (b"-1", "1:1"),
             (b"5\r\n17a\r\n", "2:1"),
             (b"", "1:1"),
+            # Only comments: no number to play.
+            (b"# nur ein Kommentar\n\n", "3:1"),
             # After the first notice (coup 11) the rest of the file is still read.
             (example_bytes() + b"7x\n", "5:1"),
         ]
@@ -375,30 +486,77 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 38 könnte der Saldo den "
                          "Zahlenbereich verlassen (Saldo -2.147.483.617)\n")
 
-    def test_output_that_fails_at_the_end_keeps_the_report_and_the_old_file(self):
-        def limited(size):
-            def limit():
-                # Writing past `size` bytes fails with EFBIG instead of killing the process.
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
-            return limit
+    def test_output_that_fails_keeps_the_report_and_the_old_file(self):
+        """A write that fails, at the end or during the run: the report is printed, the
+        failure follows as one line, status 1, and the old file stays."""
+        spins = self.write("viele.txt", " ".join(str(n * 7 % 37) for n in range(20000)).encode())
         cases = [
-            (["simulate", "--games", "100", "--plot", "bild.png"], "bild.png", 2000),
-            (["simulate", "--games", "100", "--plot", "bild.svg"], "bild.svg", 2000),
-            (["backtest", EXAMPLE, "--plot", "bild.png"], "bild.png", 2000),
-            (["backtest", EXAMPLE, "--trace", "spur.csv"], "spur.csv", 100),
+            (["simulate", "--games", "100", "--plot", "bild.png"], "bild.png"),
+            (["simulate", "--games", "100", "--plot", "bild.svg"], "bild.svg"),
+            (["backtest", EXAMPLE, "--plot", "bild.png"], "bild.png"),
+            (["backtest", EXAMPLE, "--trace", "spur.csv"], "spur.csv"),
+            # Some 500 KB of trace: the write that fails comes during the run.
+            (["backtest", spins, "--restart", "--trace", "spur.csv"], "spur.csv"),
+            (["backtest", spins, "--restart", "--json", "--trace", "spur.csv"], "spur.csv"),
         ]
-        for arguments, name, size in cases:
-            with self.subTest(arguments=arguments):
-                old = self.write(name, b"die alte Datei\n")
-                result = run(*arguments, cwd=self.folder.name, preexec_fn=limited(size))
+        for arguments, name in cases:
+            with self.subTest(arguments=arguments), tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                # The size of the output, and a cache of fonts that the limited run only
+                # reads: the limit, half the output's size, hits the output and nothing else.
+                environment = dict(os.environ, XDG_CACHE_HOME=os.path.join(folder, "cache"))
+                os.mkdir(os.path.join(folder, "erster"))
+                first = run(*arguments, cwd=os.path.join(folder, "erster"), env=environment)
+                self.assertEqual(first.returncode, 0, first.stderr)
+                size = os.path.getsize(os.path.join(folder, "erster", name))
+                self.assertGreater(size, 200)
+                target = os.path.join(folder, "ziel")
+                os.mkdir(target)
+                with open(os.path.join(target, name), "wb") as file:
+                    file.write(b"die alte Datei\n")
+                result = run(*arguments, cwd=target, env=environment, preexec_fn=limited_file_size(size // 2))
                 self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn(b"Spiele ", result.stdout)
-                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {name}: Schreibfehler\n")
-                with open(old, "rb") as file:
+                self.assertEqual(result.stdout, first.stdout)
+                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {name}: Schreibfehler (Datei zu groß)\n")
+                with open(os.path.join(target, name), "rb") as file:
                     self.assertEqual(file.read(), b"die alte Datei\n")
-                self.assertEqual(os.listdir(self.folder.name), [name])
-                os.remove(old)
+                self.assertEqual(os.listdir(target), [name])
+
+    def test_a_signal_removes_the_temporary_file_and_keeps_the_old_one(self):
+        cases = [
+            (["simulate", "--games", "4000000000", "--threads", "1", "--plot", "bild.png"], "bild.png"),
+            (["sweep", "--targets", "100:20000:100", "--limits", "100:20000:100", "--threads", "1", "--csv", "t.csv"],
+             "t.csv"),
+            # Spins from a pipe that stays open: the run waits for more.
+            (["backtest", "-", "--restart", "--trace", "spur.csv"], "spur.csv"),
+        ]
+        for arguments, name in cases:
+            for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                with self.subTest(arguments=arguments, signal=signum.name), \
+                        tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                    with open(os.path.join(folder, name), "wb") as file:
+                        file.write(b"die alte Datei\n")
+                    process = subprocess.Popen([PROGRAM, *arguments], cwd=folder, stdin=subprocess.PIPE,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               preexec_fn=default_signals)
+                    try:
+                        process.stdin.write(example_bytes())
+                        process.stdin.flush()
+                        # The temporary file is there once the run has begun (the deadline
+                        # only keeps a broken program from hanging the test).
+                        deadline = time.monotonic() + 60
+                        while len(os.listdir(folder)) < 2:
+                            self.assertIsNone(process.poll())
+                            self.assertLess(time.monotonic(), deadline, "no temporary file")
+                            time.sleep(0.01)
+                        process.send_signal(signum)
+                        self.assertEqual(process.wait(timeout=60), -signum)
+                    finally:
+                        process.kill()
+                        process.wait()
+                        process.stdin.close()
+                    self.assertEqual(os.listdir(folder), [name])
+                    with open(os.path.join(folder, name), "rb") as file:
+                        self.assertEqual(file.read(), b"die alte Datei\n")
 
     def test_failed_run_keeps_the_previous_trace(self):
         trace = self.write("spur.csv", b"die alte Spur\n")
@@ -450,6 +608,31 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(json.loads(piped.stdout.replace(b"/dev/stdin", EXAMPLE.encode())),
                          json.loads(from_file.stdout))
 
+    def test_a_german_locale_changes_no_number_in_reports_and_charts(self):
+        # Drawing a chart makes Qt set the C library's locale from the environment.
+        german = german_environment(self)
+        plain = dict(os.environ, LC_ALL="C")
+        cases = [
+            ["exact"],
+            ["exact", "--max-coups", "200", "--json"],
+            ["simulate", "--games", "500"],
+            ["sweep", "--targets", "20:60:20", "--limits", "30:50:10"],
+            ["backtest", EXAMPLE, EXAMPLE, "--through"],
+        ]
+        for arguments in cases:
+            for extension in (".svg",):
+                with self.subTest(arguments=arguments, chart=extension):
+                    results = []
+                    for name, environment in (("c", plain), ("de", german)):
+                        chart = os.path.join(self.folder.name, name + extension)
+                        result = run(*arguments, "--plot", chart, env=environment)
+                        self.assertEqual(result.returncode, 0, result.stderr)
+                        self.assertEqual(result.stderr, b"")
+                        with open(chart, "rb") as file:
+                            results.append((result.stdout.decode(), file.read() if extension == ".svg" else b""))
+                    self.assertEqual(results[1][0], results[0][0])
+                    self.assertEqual(results[1][1], results[0][1], "the chart's texts")
+
     def test_plot_files(self):
         # Without a session's runtime folder too, a plot says nothing on standard error.
         environment = {key: value for key, value in os.environ.items() if key != "XDG_RUNTIME_DIR"}
@@ -479,4 +662,5 @@ class CommandLine(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    # Further arguments choose tests, e.g. CommandLine.test_help.
+    unittest.main(argv=[sys.argv[0], "-v", *sys.argv[3:]])

@@ -1,0 +1,22 @@
+// The four commands of kolvarin-sim, each in its own file. Each creates its outputs
+// before the run, so that a wrong path costs no time, and returns the exit status;
+// the errors it throws are mapped to statuses in main.
+#pragma once
+
+#include "Arguments.h"
+#include "exact/Exact.h"
+
+#include <optional>
+
+namespace simcli {
+
+int RunSimulate(const Arguments& arguments);
+int RunBacktest(const Arguments& arguments);
+int RunExact(const Arguments& arguments);
+int RunSweep(const Arguments& arguments);
+
+// The exact figures beside a simulation or a restarted backtest, or none where they
+// cannot be computed in time or memory.
+std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options);
+
+} // namespace simcli

@@ -1,0 +1,39 @@
+// kolvarin-sim exact: the exact figures of one game.
+#include "CommandOutput.h"
+#include "Commands.h"
+#include "report/ExactReport.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace simcli {
+
+std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
+{
+    try {
+        return sim::ComputeExact(options);
+    } catch (const sim::ExactError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+int RunExact(const Arguments& arguments)
+{
+    std::unique_ptr<OutputFile> plot;
+    if (arguments.plot) {
+        plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
+    }
+    const sim::ExactResult result = sim::ComputeExact(arguments.exact);
+    Outputs outputs;
+    if (plot) {
+        outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotExact(FormatOf(plot->Path()), arguments.exact, result)); });
+    }
+    WriteReport(
+        stdout, arguments.json ? sim::ExactJson(arguments.exact, result) : sim::ExactText(arguments.exact, result));
+    return outputs.Status(ExitSuccess);
+}
+
+} // namespace simcli

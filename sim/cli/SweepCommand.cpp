@@ -1,0 +1,42 @@
+// kolvarin-sim sweep: the exact figures over a grid of targets and limits.
+#include "CommandOutput.h"
+#include "Commands.h"
+#include "report/ExactReport.h"
+
+#include <memory>
+#include <vector>
+
+namespace simcli {
+
+int RunSweep(const Arguments& arguments)
+{
+    std::unique_ptr<OutputFile> csv;
+    std::unique_ptr<OutputFile> plot;
+    const bool csvOnStdout = arguments.csv == "-";
+    if (arguments.csv && !csvOnStdout) {
+        csv = std::make_unique<OutputFile>(*arguments.csv, std::vector<std::string>{});
+    }
+    if (arguments.plot) {
+        if (csv && SameTarget(*arguments.plot, *arguments.csv)) {
+            throw OutputRefused(*arguments.plot + ": Tabelle und Diagramm brauchen verschiedene Dateien");
+        }
+        plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
+    }
+    const std::vector<sim::SweepPoint> points = sim::Sweep(arguments.sweep, arguments.simulate.threads);
+    Outputs outputs;
+    if (csv) {
+        outputs.Finish(*csv, [&] { WriteOutput(*csv, sim::SweepCsv(points)); });
+    }
+    if (plot) {
+        outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotSweep(FormatOf(plot->Path()), arguments.sweep, points)); });
+    }
+    if (csvOnStdout) {
+        WriteReport(stdout, sim::SweepCsv(points));
+    } else {
+        WriteReport(
+            stdout, arguments.json ? sim::SweepJson(arguments.sweep, points) : sim::SweepText(arguments.sweep, points));
+    }
+    return outputs.Status(ExitSuccess);
+}
+
+} // namespace simcli
