@@ -380,7 +380,8 @@ class CommandLine(unittest.TestCase):
         # Standard input is read once; an empty one has no number.
         result = run("backtest", "-", "-", input=example_bytes())
         self.assertEqual((result.returncode, result.stdout), (2, b""))
-        self.assertEqual(result.stderr.decode(), "kolvarin-sim: Standardeingabe: lässt sich nur einmal lesen\n")
+        self.assertEqual(result.stderr.decode(),
+                         "kolvarin-sim: Standardeingabe: lässt sich nur einmal lesen" + help_hint(["backtest"]) + "\n")
         result = run("backtest", "-", input=b"")
         self.assertEqual(result.stderr.decode(), "kolvarin-sim: Standardeingabe:1:1: die Datei enthält keine Zahl\n")
 
@@ -418,7 +419,7 @@ class CommandLine(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 result = run(*arguments, cwd=self.folder.name, timeout=30)
                 self.assertEqual((result.returncode, result.stdout), (2, b""))
-                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {message}\n")
+                self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {message}{help_hint(arguments)}\n")
         self.assertEqual(sorted(os.listdir(self.folder.name)), ["datei.txt", "fifo.csv"])
 
     def test_memory_does_not_grow_with_threads(self):
