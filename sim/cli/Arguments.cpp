@@ -13,6 +13,11 @@ namespace simcli {
 namespace {
 
 constexpr unsigned MaxThreads = 1024;
+#if defined(_WIN32)
+constexpr bool SvgPlots = false; // the Windows build's Qt has no Qt Svg
+#else
+constexpr bool SvgPlots = true;
+#endif
 
 // An option's value: the rest of "--name=value", or the next word.
 class Words {
@@ -224,6 +229,9 @@ Arguments ParseArguments(const std::vector<std::string>& words, unsigned default
             if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
                 throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
             }
+            if (!SvgPlots && EndsWith(path, ".svg")) {
+                throw UsageError("Option --plot: unter Windows nur PNG, kein SVG: „" + path + "“");
+            }
             arguments.plot = std::move(path);
         } else if (word == "--games") {
             only({Command::Simulate});
@@ -315,7 +323,8 @@ std::string UsageText(bool plots)
            "                  auf die Fehlerausgabe)\n"
            "  --csv DATEI     eine CSV-Zeile je Paar, - für die Standardausgabe (statt des Berichts)\n"
            "  --plot DATEI    Diagramm als PNG oder SVG"
-        + std::string(plots ? "" : " (nicht in diesem Build: er zeichnet keine Diagramme)")
+        + std::string(plots ? (SvgPlots ? "" : " (unter Windows nur PNG)")
+                            : " (nicht in diesem Build: er zeichnet keine Diagramme)")
         + "\n"
           "\n"
           "Spieldateien: Zahlen 0 bis 36, getrennt durch Leerraum, Kommas oder Semikolons; # leitet\n"
