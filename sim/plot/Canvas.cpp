@@ -203,7 +203,7 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
     painter.setPen(Ink);
     painter.drawText(QRectF(area.left() - 60, area.bottom() + TickLength + LabelHeight + 6, area.width() + 120, 20),
         Qt::AlignHCenter | Qt::AlignTop, acrossTitle);
-    painter.translate(area.left() - 72, area.center().y());
+    painter.translate(area.left() - 60, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2 - 40, -10, area.height() + 80, 20), Qt::AlignCenter, upTitle);
     painter.restore();
