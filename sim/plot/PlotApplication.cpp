@@ -13,6 +13,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace simcli {
@@ -21,11 +22,10 @@ namespace {
 
 QtMessageHandler passedMessages = nullptr;
 
-// Two notices say nothing about a chart, so they are
-// dropped: without XDG_RUNTIME_DIR Qt takes a runtime folder of its own (a chart never
-// uses it), and where fonts are not taken from fontconfig, Qt misses a font folder of
-// its own (the charts use the embedded face only). Everything else goes on as Qt would
-// write it.
+// Two notices say nothing about a chart, so they are dropped: without XDG_RUNTIME_DIR
+// Qt takes a runtime folder of its own (a chart never uses it), and where fonts are not
+// taken from fontconfig, Qt misses a font folder of its own (the charts use the embedded
+// face only). Everything else goes on as Qt would write it.
 void PassMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtWarningMsg
@@ -43,15 +43,17 @@ void PassMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // Qt's offscreen platform takes its fonts from fontconfig on Linux, which would read the
 // machine's font configuration and scan its fonts (writing a cache on a new machine). An
 // empty configuration, made current before Qt asks, has no font folders: fontconfig
-// reads and scans nothing, and the only fonts are those the charts add.
+// reads and scans nothing, and the only fonts are those the charts add. Made once: it
+// stays current when an application ends.
 void UseNoSystemFonts()
 {
 #if defined(Q_OS_LINUX)
-    // Kept until the program ends: whether fontconfig takes a reference differs by version.
-    FcConfig* empty = FcConfigCreate();
-    if (empty != nullptr) {
-        FcConfigSetCurrent(empty);
-    }
+    static const bool made = [] {
+        // Kept until the program ends: whether fontconfig takes a reference differs by version.
+        FcConfig* empty = FcConfigCreate();
+        return empty != nullptr && FcConfigSetCurrent(empty) == FcTrue;
+    }();
+    Q_UNUSED(made);
 #endif
 }
 
@@ -60,7 +62,7 @@ void UseNoSystemFonts()
 // The platform is given as the application's own command-line argument, so the process
 // environment is not changed. Qt sets the C library's locale from the environment while
 // it starts; the program's own locale is put back, so nothing else changes with a chart.
-void EnsurePlotApplication()
+PlotApplication::PlotApplication()
 {
     if (QCoreApplication::instance() != nullptr) {
         return;
@@ -73,13 +75,19 @@ void EnsurePlotApplication()
     static std::array<char*, 4> argv{name.data(), platformOption.data(), platform.data(), nullptr};
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string locale = current != nullptr ? current : "C";
-    passedMessages = qInstallMessageHandler(PassMessage);
-    // Never destroyed: at the program's end Qt's per-thread data is gone before the static
-    // objects are, and the application's destructor would need it.
-    static const QGuiApplication* const application = new QGuiApplication(argc, argv.data());
-    Q_UNUSED(application);
+    passedMessages_ = qInstallMessageHandler(PassMessage);
+    passedMessages = passedMessages_;
+    application_ = std::make_unique<QGuiApplication>(argc, argv.data());
     std::setlocale(LC_ALL, locale.c_str());
     LoadEmbeddedFonts();
+}
+
+PlotApplication::~PlotApplication()
+{
+    if (application_) {
+        application_.reset();
+        qInstallMessageHandler(passedMessages_);
+    }
 }
 
 } // namespace simcli

@@ -15,7 +15,7 @@ namespace {
 template <typename Draw> bool Guarded(std::string& bytes, std::string& error, Draw draw)
 {
     try {
-        EnsurePlotApplication();
+        const PlotApplication application;
         bytes = draw();
         return true;
     } catch (const std::bad_alloc&) {

@@ -92,6 +92,8 @@ class Charts(unittest.TestCase):
         path = os.path.join(self.folder.name, "simulate.png")
         environment = dict(os.environ)
         environment.pop("FONTCONFIG_FILE", None)
+        # A sanitizer build: LeakSanitizer cannot work under ptrace.
+        environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,stat,newfstatat,access",
                                  PROGRAM, *CHARTS["simulate"], "--plot", path], cwd=DATA, env=environment,
                                 capture_output=True, timeout=120)
