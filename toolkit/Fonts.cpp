@@ -1,14 +1,10 @@
 #include "Fonts.h"
 
-#include <QByteArray>
-#include <QFontDatabase>
-#include <QResource>
-#include <QtGlobal>
+#include "EmbeddedFonts.h"
 
 namespace {
 
 constexpr int WindowFontHeight = 11;
-const char* const FontFamily = "Go";
 
 // The face's pixel size for a designed font: the size whose text comes closest to the widths
 // the layout was designed with, on a line no taller than the designed one (13 pixels for the
@@ -29,19 +25,12 @@ int FacePixels(int designedHeight, bool bold)
 
 void LoadProgramFonts()
 {
-    // The fonts are stored uncompressed, so they are used in place, without a copy.
-    for (const char* path : {":/fonts/Go-Regular.ttf", ":/fonts/Go-Bold.ttf"}) {
-        const QResource font(QString::fromLatin1(path));
-        QFontDatabase::addApplicationFontFromData(font.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(
-                    reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size()))
-                : font.uncompressedData());
-    }
+    LoadEmbeddedFonts();
 }
 
 QFont ProgramFont(int designedHeight, bool bold)
 {
-    QFont font(QString::fromLatin1(FontFamily));
+    QFont font(EmbeddedFontFamily());
     font.setPixelSize(FacePixels(designedHeight > 0 ? designedHeight : WindowFontHeight, bold));
     font.setBold(bold);
     // Full hinting keeps the glyphs on the pixel grid, and the widths the layout was designed for.

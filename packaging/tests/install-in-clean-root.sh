@@ -78,6 +78,23 @@ for installed in /usr/bin/kolvarin /usr/share/applications/org.kolvarin.Kolvarin
     [ -e "$root$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
 done
 
+# kolvarin-sim draws its charts with the module the package installs and the embedded
+# font alone (the root has no other font): a PNG and an SVG, nothing on standard error.
+for chart in chart.png chart.svg; do
+    log "drawing $chart with /usr/bin/kolvarin-sim in the root"
+    chroot --userspec=65534:65534 "$root" env -i HOME=/nonexistent LANG=C.UTF-8 PATH=/usr/bin:/bin \
+        /usr/bin/kolvarin-sim exact --plot "/tmp/$chart" >/dev/null 2>"$run/sim.log" 9>&- || {
+        echo "kolvarin-sim did not draw $chart:" >&2
+        cat "$run/sim.log" >&2
+        exit 1
+    }
+    if [ -s "$run/sim.log" ] || [ ! -s "$root/tmp/$chart" ]; then
+        echo "kolvarin-sim drew no $chart or wrote on standard error:" >&2
+        cat "$run/sim.log" >&2
+        exit 1
+    fi
+done
+
 # The X server runs outside the root; the program reaches it through the socket folder.
 # -noreset: the server keeps the connections being set up when its last client (the
 # polling xdotool) leaves, so the program's own connection is not dropped.

@@ -16,7 +16,9 @@ endforeach()
 foreach(file IN LISTS binaries)
     file(COPY ${file} DESTINATION ${STAGE})
 endforeach()
-file(COPY ${QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION ${STAGE}/plugins/platforms)
+# The windows' platform, and the offscreen one kolvarin-sim draws its charts on.
+file(COPY ${QT_PREFIX}/plugins/platforms/qwindows.dll ${QT_PREFIX}/plugins/platforms/qoffscreen.dll
+    DESTINATION ${STAGE}/plugins/platforms)
 file(GLOB_RECURSE staged_binaries ${STAGE}/*.exe ${STAGE}/*.dll)
 foreach(file IN LISTS staged_binaries)
     execute_process(COMMAND ${STRIP} --strip-unneeded ${file} COMMAND_ERROR_IS_FATAL ANY)

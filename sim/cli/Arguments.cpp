@@ -319,6 +319,9 @@ private:
         if (!EndsWith(path, ".png") && !EndsWith(path, ".svg")) {
             throw UsageError("Option --plot: der Dateiname muss auf .png oder .svg enden: „" + path + "“");
         }
+        if (!SvgCharts && EndsWith(path, ".svg")) {
+            throw UsageError("Option --plot: unter Windows nur PNG, kein SVG: „" + path + "“");
+        }
         return path;
     }
 

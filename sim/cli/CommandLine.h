@@ -106,6 +106,13 @@ struct Exclusion {
     std::string_view message;
 };
 
+// Whether --plot draws SVG as well as PNG: the Windows build's Qt has no Qt Svg.
+#if defined(_WIN32)
+inline constexpr bool SvgCharts = false;
+#else
+inline constexpr bool SvgCharts = true;
+#endif
+
 enum ExitStatus : int {
     ExitSuccess = 0,
     ExitFailure = 1, // the run failed: a spin file's content, reading or writing, memory

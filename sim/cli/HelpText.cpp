@@ -67,6 +67,8 @@ std::string OptionLine(Command command, const OptionUse& use, bool plots)
     }
     if (use.option == Option::Plot && !plots) {
         text += " (nicht in diesem Build: er zeichnet keine Diagramme)";
+    } else if (use.option == Option::Plot && !SvgCharts) {
+        text += " (unter Windows nur PNG)";
     }
     return text;
 }

@@ -1,11 +1,11 @@
-// Charts of a run as PNG or SVG, drawn with Qt Charts without a display. A build
-// without Qt Charts has the same functions, and PlotsAvailable() says false.
+// Charts of a run as PNG or SVG. They are drawn with Qt GUI by a module that is loaded
+// on the first call (PlotModule.h), so a run without a chart loads no Qt at all.
 #pragma once
 
-#include "play/Backtest.h"
 #include "exact/Exact.h"
-#include "play/Simulate.h"
 #include "exact/Sweep.h"
+#include "play/Backtest.h"
+#include "play/Simulate.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@
 
 namespace simcli {
 
-// Whether this build draws charts.
+// Whether this build draws charts (it does; the command line asks before a run).
 bool PlotsAvailable() noexcept;
 
 enum class ChartFormat : std::uint8_t { Png, Svg };
@@ -28,7 +28,8 @@ struct BalanceLine {
 };
 
 // The distribution of final balances, stacked by the reason each game stopped, as the
-// bytes of a PNG or SVG file. Throws std::runtime_error when it cannot be drawn.
+// bytes of a PNG or SVG file. Each function throws std::runtime_error when the chart
+// cannot be drawn, the module cannot be loaded among them.
 std::string PlotSimulation(ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally);
 
 // The balance over the coups, with the target and loss levels and the first notice.

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """kolvarin-sim.exe under Wine: the same bytes as the Linux build for a backtest and a
 simulation (when the Linux program is given), a spin file whose name has umlauts, a trace
-written under a name with umlauts and replaced in place, a trace over its input refused,
-and --plot refused in one line with status 2 by this build without Qt Charts.
+written under a name with umlauts and replaced in place, a trace over its input refused;
+PNG charts like the Linux build's (see PICTURE_TOLERANCE), SVG refused in one line with
+status 2, as --help says.
 
 Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
+                    [--output DIR]
 """
 
 import argparse
@@ -17,12 +19,26 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_env  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim"))
+import pictures  # noqa: E402
+
 RUNS = [
     ["backtest", "Spielfolge Köln.txt"],
     ["backtest", "--json", "--target", "30", "Spielfolge Köln.txt"],
     ["simulate", "--games", "3000", "--seed", "7"],
     ["simulate", "--games", "500", "--json"],
 ]
+# Charts drawn on Windows and on Linux, with the legend naming a file with umlauts.
+CHARTS = {
+    "simulate": ["simulate", "--games", "2000", "--seed", "7"],
+    "backtest": ["backtest", "Spielfolge Köln.txt"],
+}
+# Both draw with the same embedded face through FreeType, but with different builds of
+# FreeType, HarfBuzz and Qt: the edges of glyphs and lines may differ in their shading. A
+# pixel counts as differing when a colour channel is more than 64 of 255 apart, and at
+# most 0.2 % of the pixels (800 of 400 000) may differ; a text run moved by one pixel, a
+# missing glyph or another face differs in far more.
+PICTURE_TOLERANCE = (64, 0.002)
 
 
 def main():
@@ -32,6 +48,7 @@ def main():
     parser.add_argument("--template", required=True)
     parser.add_argument("--path", action="append", default=[])
     parser.add_argument("--linux")
+    parser.add_argument("--output", default=tempfile.gettempdir())
     args = parser.parse_args()
     failures = []
     work = tempfile.mkdtemp(prefix="kolvarin-sim-wine-")
@@ -85,12 +102,38 @@ def main():
             if files != sorted([spins, "Verlauf Köln.csv"]):
                 failures.append(f"files after the traces: {files}")
 
-            plot = windows(["simulate", "--games", "10", "--plot", "Verlauf.png"])
-            lines = plot.stderr.decode(errors="replace").splitlines()
-            if plot.returncode != 2 or len(lines) != 1 or "keine Diagramme" not in lines[0] or plot.stdout:
-                failures.append(f"--plot: status {plot.returncode}, output {plot.stdout!r}, errors {lines!r}")
-            if os.path.exists(os.path.join(work, "Verlauf.png")):
-                failures.append("--plot wrote a file")
+            for name, arguments in CHARTS.items():
+                picture = f"{name}-windows.png"
+                result = windows([*arguments, "--plot", picture])
+                if result.returncode != 0 or result.stderr:
+                    failures.append(f"--plot {name}: status {result.returncode}, errors {result.stderr!r}")
+                    continue
+                if not args.linux:
+                    continue
+                linux_picture = os.path.join(work, f"{name}-linux.png")
+                subprocess.run([args.linux, *arguments, "--plot", linux_picture], cwd=work, capture_output=True,
+                               timeout=300, check=True)
+                os.makedirs(args.output, exist_ok=True)
+                difference = os.path.join(args.output, f"{name}-differences.png")
+                problem = pictures.compare(linux_picture, os.path.join(work, picture), difference,
+                                           *PICTURE_TOLERANCE)
+                if problem:
+                    kept = os.path.join(args.output, picture)
+                    shutil.copy(os.path.join(work, picture), kept)
+                    shutil.copy(linux_picture, os.path.join(args.output, f"{name}-linux.png"))
+                    failures.append(f"--plot {name}: {problem}; drawn: {kept}, differences: {difference}")
+                for leftover in (picture, linux_picture):
+                    os.remove(os.path.join(work, leftover))
+
+            svg = windows(["simulate", "--games", "10", "--plot", "Verlauf.svg"])
+            lines = svg.stderr.decode(errors="replace").splitlines()
+            if svg.returncode != 2 or len(lines) != 1 or "nur PNG" not in lines[0] or svg.stdout:
+                failures.append(f"--plot .svg: status {svg.returncode}, output {svg.stdout!r}, errors {lines!r}")
+            if os.path.exists(os.path.join(work, "Verlauf.svg")):
+                failures.append("--plot .svg wrote a file")
+            usage = windows(["--help"])
+            if "nur PNG" not in usage.stdout.decode(errors="replace"):
+                failures.append("--help does not say that charts are PNG only")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""kolvarin-sim's charts from outside: the same picture as the reference kept in
+tests/sim/data/charts for a seeded run, under any locale and without reading the
+machine's fonts or font configuration; and no Qt loaded by a run without a chart.
+
+Usage: chart_test.py PROGRAM DATA OUTPUT
+A differing picture is written to OUTPUT with a picture of the differences. With
+KOLVARIN_UPDATE_CHARTS=1 in the environment the references are written instead."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
+PROGRAM = sys.argv[1]
+DATA = sys.argv[2]
+OUTPUT = sys.argv[3]
+REFERENCES = os.path.join(DATA, "charts")
+# Seeded or read from a file: the same figures on every machine. Run in DATA, so the
+# backtest's legend names the file the same way everywhere.
+CHARTS = {
+    "simulate": ["simulate", "--games", "2000", "--seed", "7"],
+    "backtest": ["backtest", "example.txt", "restart.txt"],
+}
+
+
+def chart(name, path, environment):
+    result = subprocess.run([PROGRAM, *CHARTS[name], "--plot", path], cwd=DATA, env=environment,
+                            capture_output=True, timeout=120)
+    return result
+
+
+class Charts(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="kolvarin-sim-charts-")
+        self.addCleanup(self.folder.cleanup)
+        # Fontconfig reading its configuration would fail loudly on standard error.
+        self.environment = dict(os.environ, FONTCONFIG_FILE=os.path.join(self.folder.name, "fehlt.conf"),
+                                LC_ALL="C.UTF-8")
+        self.environment.pop("XDG_RUNTIME_DIR", None)
+
+    def assert_drawn(self, result, path):
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b"")
+        self.assertTrue(os.path.getsize(path) > 0)
+
+    def assert_like_reference(self, name, path):
+        reference = os.path.join(REFERENCES, name + ".png")
+        if os.environ.get("KOLVARIN_UPDATE_CHARTS") == "1":
+            shutil.copy(path, reference)
+            return
+        os.makedirs(OUTPUT, exist_ok=True)
+        difference = os.path.join(OUTPUT, name + "-differences.png")
+        problem = pictures.compare(reference, path, difference)
+        if problem:
+            actual = os.path.join(OUTPUT, name + ".png")
+            shutil.copy(path, actual)
+            self.fail(f"{name}: {problem}\n  drawn:       {actual}\n  reference:   {reference}\n"
+                      f"  differences: {difference}")
+
+    def test_charts_match_the_references(self):
+        for name in CHARTS:
+            with self.subTest(chart=name):
+                path = os.path.join(self.folder.name, name + ".png")
+                self.assert_drawn(chart(name, path, self.environment), path)
+                self.assert_like_reference(name, path)
+
+    def test_the_same_picture_under_a_german_locale(self):
+        # The German locale compiled into a folder of the test's own: the machine may have none.
+        locales = os.path.join(self.folder.name, "locales")
+        os.mkdir(locales)
+        if shutil.which("localedef"):
+            subprocess.run(["localedef", "-c", "-i", "de_DE", "-f", "UTF-8", os.path.join(locales, "de_DE.UTF-8")],
+                           capture_output=True, timeout=120)
+        if not os.path.exists(os.path.join(locales, "de_DE.UTF-8", "LC_NUMERIC")):
+            self.skipTest("no German locale can be made here")
+        environment = dict(self.environment, LOCPATH=locales, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        check = subprocess.run(["locale", "-k", "decimal_point"], env=environment, capture_output=True, text=True)
+        self.assertIn('decimal_point=","', check.stdout)
+        path = os.path.join(self.folder.name, "simulate.png")
+        self.assert_drawn(chart("simulate", path, environment), path)
+        self.assert_like_reference("simulate", path)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_no_system_font_is_read(self):
+        log = os.path.join(self.folder.name, "strace.txt")
+        path = os.path.join(self.folder.name, "simulate.png")
+        environment = dict(os.environ)
+        environment.pop("FONTCONFIG_FILE", None)
+        # A sanitizer build: LeakSanitizer cannot work under ptrace.
+        environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,stat,newfstatat,access",
+                                 PROGRAM, *CHARTS["simulate"], "--plot", path], cwd=DATA, env=environment,
+                                capture_output=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(log, encoding="utf-8", errors="replace") as file:
+            fonts = [line.strip() for line in file
+                     if re.search(r'"[^"]*(/fonts/|/fontconfig/|/\.fonts|fonts\.conf|\.(ttf|otf|pcf)(\.gz)?")', line)]
+        self.assertEqual(fonts, [])
+
+    def test_no_qt_without_a_chart(self):
+        def loaded(*arguments):
+            environment = dict(self.environment, LD_DEBUG="files")
+            result = subprocess.run([PROGRAM, *arguments], cwd=self.folder.name, env=environment,
+                                    capture_output=True, timeout=120)
+            self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+            return set(re.findall(r"file=(\S*libQt6\w+)", result.stderr.decode(errors="replace")))
+
+        for arguments in (["exact"], ["simulate", "--games", "100"], ["sweep", "--targets", "10:30:10", "--limits", "10:30:10"]):
+            with self.subTest(arguments=arguments):
+                self.assertEqual(loaded(*arguments), set())
+        # The same watch sees Qt GUI come in with a chart, and the chart is drawn.
+        self.assertIn("libQt6Gui", " ".join(loaded("exact", "--plot", "exakt.png")))
+        with open(os.path.join(self.folder.name, "exakt.png"), "rb") as file:
+            self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
