@@ -12,6 +12,7 @@
 #include "play/SpinReader.h"
 #include "stats/Statistics.h"
 #include "exact/Sweep.h"
+#include "WorkProgress.h"
 
 #include <atomic>
 #include <cctype>
@@ -135,7 +136,7 @@ private:
 std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
 {
     try {
-        return sim::ComputeExact(options);
+        return simcli::WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(options, meter); });
     } catch (const sim::ExactError&) {
         return std::nullopt;
     } catch (const std::bad_alloc&) {
@@ -299,7 +300,8 @@ int RunExact(const simcli::Arguments& arguments)
     if (arguments.plot) {
         plot = std::make_unique<simcli::OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
-    const sim::ExactResult result = sim::ComputeExact(arguments.exact);
+    const sim::ExactResult result
+        = simcli::WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(arguments.exact, meter); });
     Outputs outputs;
     if (plot) {
         outputs.Finish(
@@ -323,7 +325,8 @@ int RunSweep(const simcli::Arguments& arguments)
         }
         plot = std::make_unique<simcli::OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
-    const std::vector<sim::SweepPoint> points = sim::Sweep(arguments.sweep, arguments.simulate.threads);
+    const std::vector<sim::SweepPoint> points = simcli::WithProgress(
+        [&](sim::WorkMeter* meter) { return sim::Sweep(arguments.sweep, arguments.simulate.threads, meter); });
     Outputs outputs;
     if (csv) {
         outputs.Finish(*csv, [&] { WriteOutput(*csv, sim::SweepCsv(points)); });

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "exact/ExactChain.h"
+#include "exact/WorkMeter.h"
 #include "play/Game.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,7 +16,6 @@ namespace sim {
 struct ExactOptions {
     GameSettings game;
     std::optional<std::int32_t> maxCoups; // none: play until a notice
-    std::int32_t wheel = PlayerWheel;
     // Without a cap, the distributions are followed until less probability than
     // this is left undecided.
     double tolerance = 1e-12;
@@ -29,8 +28,9 @@ struct ExactOptions {
 struct ExactResult {
     // Probability of each stop reason (Target, Limit, Cap; End stays 0).
     std::array<double, StopReasonCount> stopped{};
-    // Probability left undecided where the distributions were cut off (no cap);
-    // the stop probabilities and the means are exact regardless.
+    // Probability left undecided where the distributions were cut off (no cap, or a
+    // cap that the games do not reach before then); the stop probabilities and the
+    // means are exact regardless.
     double undecided = 0;
     double meanCoups = 0;
     double meanBettingCoups = 0;
@@ -49,29 +49,11 @@ struct ExactResult {
     std::vector<double> finalBalances;
 };
 
-// The exact figures; ExactError for settings outside the 32-bit range, a bad wheel
-// or a computation that would take minutes.
-ExactResult ComputeExact(const ExactOptions& options);
-
-// How a game over a fixed spin sequence ends: reason, coups played, final balance.
-struct GameOutcome {
-    StopReason reason = StopReason::Cap;
-    std::int32_t coups = 0;
-    std::int64_t balance = 0;
-
-    friend bool operator==(const GameOutcome&, const GameOutcome&) = default;
-    friend bool operator<(const GameOutcome& a, const GameOutcome& b) noexcept
-    {
-        if (a.reason != b.reason) {
-            return a.reason < b.reason;
-        }
-        return a.coups != b.coups ? a.coups < b.coups : a.balance < b.balance;
-    }
-};
-
-// Of all wheel^spins sequences of `spins` numbers, how many give each outcome when
-// played until a notice or until the sequence ends (reason Cap after `spins`
-// coups), counted exactly from the chain. ExactError when wheel^spins exceeds 2^64.
-std::map<GameOutcome, std::uint64_t> CountOutcomes(const GameSettings& game, std::int32_t wheel, std::int32_t spins);
+// The exact figures on the player's wheel; ExactError for settings outside the
+// 32-bit range or a computation that would take minutes or more than MaxExactBytes
+// of memory (refused before it is allocated). A cap that the games do not reach
+// before less than the tolerance is left undecided cannot change the figures, which
+// are then those without it. The meter, if any, follows the work.
+ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter = nullptr);
 
 } // namespace sim
