@@ -1,8 +1,7 @@
 // The exact figures against the simulation: one game's exact figures (defaults, no
 // coup cap, and a cap that binds), a sweep over 9,801 (target, limit) pairs and a
-// capped one, and the time a simulation
-// would need for the target chance to within ±0.01 % (95 % interval), estimated
-// from its measured rate per game.
+// capped one, and the time a simulation would need for the target chance to within
+// ±0.01 % (95 % interval), estimated from its measured rate per game.
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
 #include "play/Simulate.h"

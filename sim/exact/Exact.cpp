@@ -353,6 +353,10 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
         r.meanBettingCoups = f.bettingCoups[i];
         r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
         r.undecided = left;
+        if (cap) {
+            // The cap may still be reached by what is left undecided, and by no more.
+            r.stopped[static_cast<std::size_t>(StopReason::Cap)] = left;
+        }
         r.bettingCoups = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided);
     }
     if (!r.bettingCoups.empty()) {
