@@ -259,7 +259,7 @@ void InductionAt(const double* c, double* o, std::size_t stride, std::ptrdiff_t 
             constexpr std::size_t I = decltype(i)::value;
             constexpr Move M = Rule[I];
             if constexpr (M.from == S) {
-                const std::size_t y = at + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(M.balance));
+                const auto y = static_cast<std::size_t>(x + PadBelow + static_cast<std::ptrdiff_t>(M.balance));
                 if constexpr (!UsesSum(I)) {
                     value += w.Of(M) * c[M.to * stride + y];
                 } else {

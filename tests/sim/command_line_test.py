@@ -20,10 +20,20 @@ EXAMPLE = os.path.join(DATA, "example.txt")
 # Three games at start 100, target 20, maximum loss 10 (see the file's comment).
 RESTART = os.path.join(DATA, "restart.txt")
 SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
+# Built with AddressSanitizer, which reserves far more address space than any limit
+# below and ends the run itself when an allocation fails.
+SANITIZED = os.environ.get("KOLVARIN_SIM_SANITIZED") == "1"
 
 
 def run(*arguments, cwd=None, **options):
     return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=120, **options)
+
+
+def address_space(mebibytes):
+    """Options for run() that limit the program's address space (none when sanitized)."""
+    if SANITIZED:
+        return {}
+    return {"preexec_fn": lambda: resource.setrlimit(resource.RLIMIT_AS, (mebibytes * 2**20, mebibytes * 2**20))}
 
 
 def example_bytes():
@@ -278,9 +288,7 @@ class CommandLine(unittest.TestCase):
     def test_exact_requests_beyond_time_or_memory_are_refused_before_they_start(self):
         # Under a limit of 2.5 GB of address space: a request that allocated first
         # would fail there instead of being refused.
-        def limited():
-            resource.setrlimit(resource.RLIMIT_AS, (2500 * 2**20, 2500 * 2**20))
-
+        limited = address_space(2500)
         cases = [
             (["sweep", "--targets", "1:1000000:1", "--limits", "10"], "Minuten"),
             (["sweep", "--start", "0", "--targets", "-2147483648:2147483611:1", "--limits",
@@ -293,7 +301,7 @@ class CommandLine(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 if arguments[0] == "sweep":
                     arguments = arguments + ["--csv", "out.csv"]
-                result = run(*arguments, cwd=self.folder.name, preexec_fn=limited)
+                result = run(*arguments, cwd=self.folder.name, **limited)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertEqual(result.stdout, b"")
                 message = result.stderr.decode()
@@ -302,18 +310,16 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(os.listdir(self.folder.name), [])
         # Beside a simulation, the exact figures are left out instead.
         result = run("simulate", "--games", "10", "--max-coups", "1", "--target", "50000000", "--limit", "50000000",
-                     preexec_fn=limited)
+                     **limited)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertNotIn("exakt 0", result.stdout.decode())
 
+    @unittest.skipIf(SANITIZED, "AddressSanitizer ends the run itself when an allocation fails")
     def test_a_sweep_thread_out_of_memory_ends_the_run_cleanly(self):
         # Two band solves of some 700 MB each, within the bound but not within the
         # address space the run gets.
-        def limited():
-            resource.setrlimit(resource.RLIMIT_AS, (600 * 2**20, 600 * 2**20))
-
         result = run("sweep", "--start", "0", "--targets", "1000000:1000001:1", "--limits", "1000000", "--threads",
-                     "2", "--csv", "g.csv", cwd=self.folder.name, preexec_fn=limited)
+                     "2", "--csv", "g.csv", cwd=self.folder.name, **address_space(600))
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(result.stderr.decode(), "kolvarin-sim: zu wenig Speicher\n")
         self.assertEqual(os.listdir(self.folder.name), [])
