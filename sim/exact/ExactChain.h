@@ -199,35 +199,35 @@ template <typename Num> struct Weights {
     }
 };
 
+// Calls f(std::integral_constant<std::size_t, i>{}) for i = 0 .. N - 1, or from
+// N - 1 down to 0.
+template <typename F, std::size_t... I> constexpr void ForEachIndex(F& f, std::index_sequence<I...> /*unused*/)
+{
+    (f(std::integral_constant<std::size_t, I>{}), ...);
+}
+
+template <typename F, std::size_t... I> constexpr void ForEachIndexBackwards(F& f, std::index_sequence<I...> /*unused*/)
+{
+    (f(std::integral_constant<std::size_t, sizeof...(I) - 1 - I>{}), ...);
+}
+
 // Calls f(std::integral_constant<std::size_t, i>{}) for every move i of the rule, so
 // that each move's states and balance are constants where the loops are compiled.
 template <typename F> constexpr void ForEachMove(F&& f)
 {
-    [&f]<std::size_t... I>(std::index_sequence<I...>)
-    {
-        (f(std::integral_constant<std::size_t, I>{}), ...);
-    }
-    (std::make_index_sequence<Rule.size()>{});
+    ForEachIndex(f, std::make_index_sequence<Rule.size()>{});
 }
 
 // The same for every rule state, from the first to the last ...
 template <typename F> constexpr void ForEachState(F&& f)
 {
-    [&f]<std::size_t... S>(std::index_sequence<S...>)
-    {
-        (f(std::integral_constant<std::size_t, S>{}), ...);
-    }
-    (std::make_index_sequence<RuleStates>{});
+    ForEachIndex(f, std::make_index_sequence<RuleStates>{});
 }
 
 // ... and from the last to the first.
 template <typename F> constexpr void ForEachStateBackwards(F&& f)
 {
-    [&f]<std::size_t... S>(std::index_sequence<S...>)
-    {
-        (f(std::integral_constant<std::size_t, RuleStates - 1 - S>{}), ...);
-    }
-    (std::make_index_sequence<RuleStates>{});
+    ForEachIndexBackwards(f, std::make_index_sequence<RuleStates>{});
 }
 
 // Whether move i's targets extend those of the move before it in the table (same
