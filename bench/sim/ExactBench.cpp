@@ -1,10 +1,10 @@
 // The exact figures against the simulation: one game's exact figures (defaults, no
-// coup cap), a sweep over 9,801 (target, limit) pairs, and the time a simulation
-// would need for the target chance to within ±0.01 % (95 % interval), estimated
-// from its measured rate per game.
+// coup cap, and a cap that binds), a sweep over 9,801 (target, limit) pairs and a
+// capped one, and the time a simulation would need for the target chance to within
+// ±0.01 % (95 % interval), estimated from its measured rate per game.
 #include "exact/Exact.h"
-#include "play/Simulate.h"
 #include "exact/Sweep.h"
+#include "play/Simulate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,19 @@ void BM_ExactDefaults(benchmark::State& bench)
 }
 BENCHMARK(BM_ExactDefaults)->Unit(benchmark::kMillisecond);
 
+// The defaults under a cap of 100 coups, which binds: the walk over coups and the
+// joint distribution of coups and betting coups.
+void BM_ExactCapped(benchmark::State& bench)
+{
+    sim::ExactOptions options;
+    options.maxCoups = 100;
+    for (auto _ : bench) {
+        const sim::ExactResult r = sim::ComputeExact(options);
+        benchmark::DoNotOptimize(r.stopped[0]);
+    }
+}
+BENCHMARK(BM_ExactCapped)->Unit(benchmark::kMillisecond);
+
 void BM_Sweep(benchmark::State& bench)
 {
     sim::SweepOptions options;
@@ -37,6 +50,20 @@ void BM_Sweep(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sweep under a cap: the backward induction over the remaining coups, on one thread.
+void BM_SweepCapped(benchmark::State& bench)
+{
+    sim::SweepOptions options;
+    options.targets = sim::ParseGridRange("10:200:10", "--targets");
+    options.limits = sim::ParseGridRange("10:200:10", "--limits");
+    options.maxCoups = 200;
+    for (auto _ : bench) {
+        const auto points = sim::Sweep(options, 1);
+        benchmark::DoNotOptimize(points.data());
+    }
+}
+BENCHMARK(BM_SweepCapped)->Unit(benchmark::kMillisecond);
 
 // Simulated games of the defaults, played until a notice (no practical cap), on the
 // benchmark's thread count; reports the games and the seconds the simulation would

@@ -1,6 +1,7 @@
 // kolvarin-sim exact: the exact figures of one game.
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "WorkProgress.h"
 #include "report/ExactReport.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace simcli {
 std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
 {
     try {
-        return sim::ComputeExact(options);
+        return WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(options, meter); });
     } catch (const sim::ExactError&) {
         return std::nullopt;
     } catch (const std::bad_alloc&) {
@@ -26,7 +27,8 @@ int RunExact(const Arguments& arguments)
     if (arguments.plot) {
         plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
-    const sim::ExactResult result = sim::ComputeExact(arguments.exact);
+    const sim::ExactResult result
+        = WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(arguments.exact, meter); });
     Outputs outputs;
     if (plot) {
         outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotExact(FormatOf(plot->Path()), arguments.exact, result)); });

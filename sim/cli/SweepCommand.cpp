@@ -1,6 +1,7 @@
 // kolvarin-sim sweep: the exact figures over a grid of targets and limits.
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "WorkProgress.h"
 #include "report/ExactReport.h"
 
 #include <memory>
@@ -22,7 +23,8 @@ int RunSweep(const Arguments& arguments)
         }
         plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
-    const std::vector<sim::SweepPoint> points = sim::Sweep(arguments.sweep, arguments.simulate.threads);
+    const std::vector<sim::SweepPoint> points = WithProgress(
+        [&](sim::WorkMeter* meter) { return sim::Sweep(arguments.sweep, arguments.simulate.threads, meter); });
     Outputs outputs;
     if (csv) {
         outputs.Finish(*csv, [&] { WriteOutput(*csv, sim::SweepCsv(points)); });

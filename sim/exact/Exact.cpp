@@ -1,6 +1,7 @@
 #include "exact/Exact.h"
 
 #include "exact/ExactBand.h"
+#include "exact/ExactLimits.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,25 +15,20 @@ namespace {
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-constexpr double MaxWork = MaxExactWork;
 // The joint distribution of coups and betting coups under a cap is computed up to
 // this much work, and left out beyond it.
 constexpr double MaxJointWork = 3e9;
 // Without a cap the undecided probability falls below 1e-12 within some ten times
 // the mean length of the longest games (those from the least favourable start in
-// the window); a walk that has not finished by far more is stopped.
+// the band); a walk that has not finished by far more is stopped.
 constexpr double TailSteps = 10;
 constexpr double HardTailSteps = 100;
+// Coups walked between two reports to the meter.
+constexpr std::size_t StepsPerReport = 64;
 
 bool InInt32(std::int64_t value) noexcept
 {
     return value >= Int32Min && value <= Int32Max;
-}
-
-[[noreturn]] void TooLarge()
-{
-    throw ExactError(
-        "Die exakte Rechnung würde Minuten dauern: Gewinnvorgabe, Verlust oder Coup-Grenze kleiner wählen");
 }
 
 std::int64_t MedianOf(const std::vector<double>& distribution)
@@ -75,8 +71,8 @@ ExactResult DecidedAtOnce(std::int64_t start, StopReason reason)
 
 // Betting coups without a cap: one step per betting coup on the balance alone (the
 // coups without a bet between a hit and the next bet do not move the balance).
-std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startOffset, std::int32_t wheel,
-    double tolerance, std::size_t maxSteps, double& undecided)
+std::vector<double> BettingCoupsUncapped(
+    std::int64_t width, std::int64_t startOffset, double tolerance, std::size_t maxSteps, double& undecided)
 {
     std::vector<double> out;
     if (startOffset < chain::Stake) {
@@ -84,8 +80,7 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
         return out;
     }
     const auto n = static_cast<std::size_t>(width);
-    const double p = static_cast<double>(chain::Covered) / wheel;
-    const double q = 1 - p;
+    const chain::BetChain bet = chain::BetChain::Of(PlayerWheel);
     const auto stake = static_cast<std::size_t>(chain::Stake);
     const auto win = static_cast<std::size_t>(chain::Win);
     std::vector<double> m(n, 0.0);
@@ -95,20 +90,20 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
     double left = 1;
     while (left >= tolerance) {
         if (out.size() > maxSteps) {
-            TooLarge();
+            RefuseTime(false);
         }
         std::fill(next.begin(), next.end(), 0.0);
         double ended = 0;
         for (std::size_t x = 0; x < n; ++x) {
             if (x + win < n) {
-                next[x + win - stake] += p * m[x];
+                next[x + win - stake] += bet.hit * m[x];
             } else {
-                ended += p * m[x];
+                ended += bet.hit * m[x];
             }
             if (x >= stake) {
-                next[x - stake] += q * m[x];
+                next[x - stake] += bet.miss * m[x];
             } else {
-                ended += q * m[x];
+                ended += bet.miss * m[x];
             }
         }
         std::swap(m, next);
@@ -122,13 +117,19 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
     return out;
 }
 
+double BettingCoupsCappedBytes(std::int64_t width, std::int32_t maxCoups)
+{
+    const double layers = static_cast<double>(maxCoups) + 1;
+    return layers * (chain::Walk<double>::Bytes(width) + sizeof(double));
+}
+
 // Betting coups under a cap: one layer of the chain per count of betting coups so
 // far. Mass on a standing bet moves up one layer before each coup, as that coup
 // is a betting coup whatever it brings.
 std::vector<double> BettingCoupsCapped(
-    std::int64_t width, std::int64_t startOffset, std::int32_t wheel, std::int32_t maxCoups)
+    std::int64_t width, std::int64_t startOffset, std::int32_t maxCoups, WorkMeter* meter, double stepWork)
 {
-    const auto w = chain::Weights<double>::Of(wheel);
+    const auto w = chain::Weights<double>::Of(PlayerWheel);
     const auto layers = static_cast<std::size_t>(maxCoups) + 1;
     std::vector<chain::Walk<double>> walk;
     walk.reserve(layers);
@@ -151,6 +152,9 @@ std::vector<double> BettingCoupsCapped(
         for (std::size_t c = 0; c <= top; ++c) {
             walk[c].Step([&out, c](StopReason, std::ptrdiff_t, double amount) { out[c] += amount; });
         }
+        if (meter != nullptr) {
+            meter->Add(stepWork * static_cast<double>(top + 1));
+        }
     }
     for (std::size_t c = 0; c < layers; ++c) {
         out[c] += walk[c].Total();
@@ -161,15 +165,45 @@ std::vector<double> BettingCoupsCapped(
     return out;
 }
 
-} // namespace
+// How the walk over coups is bounded: by the cap it walks to, or by the band's
+// solution, whose mean lengths tell how long the distributions need to be followed
+// (their tails fall off geometrically on the scale of the longest mean length).
+struct WalkPlan {
+    std::optional<BandFigures> band;
+    std::size_t maxSteps = 0;
+};
 
-void CheckWheel(std::int32_t wheel)
+// Solves the band and plans the walk without a cap; ExactError when either would
+// take minutes or too much memory. A game from the middle of the band needs at
+// least distance / 72 coups (a coup moves the balance by at most 36), so the walk
+// can be judged too long before the band's solution is sized and allocated.
+WalkPlan PlanUncapped(std::int64_t distance, double walkCost, double walkBytes, WorkMeter* meter)
 {
-    if (wheel < SmallestWheel || wheel > PlayerWheel) {
-        throw ExactError("Kesselgröße " + std::to_string(wheel) + " nicht zwischen " + std::to_string(SmallestWheel)
-            + " und " + std::to_string(PlayerWheel));
+    const double shortest = static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep);
+    if (BandWork(distance, std::nullopt) > MaxExactWork || walkCost * TailSteps * shortest > MaxExactWork) {
+        RefuseTime(false);
     }
+    CheckMemory(BandBytes(distance, std::nullopt), false);
+    if (meter != nullptr) {
+        meter->Expect(BandWork(distance, std::nullopt) + walkCost * TailSteps * std::max(shortest, 100.0));
+    }
+    WalkPlan plan;
+    plan.band = SolveBand(distance, std::nullopt, meter);
+    const double longest = *std::max_element(plan.band->coups.begin(), plan.band->coups.end());
+    if (walkCost * TailSteps * longest > MaxExactWork) {
+        RefuseTime(false);
+    }
+    plan.maxSteps = static_cast<std::size_t>(HardTailSteps * longest + 1000.0);
+    // The walk with its distribution of coups, the betting coups' walk with theirs.
+    CheckMemory(
+        BandFiguresBytes(distance) + walkBytes + 2.0 * sizeof(double) * static_cast<double>(plan.maxSteps), false);
+    if (meter != nullptr) {
+        meter->Expect(BandWork(distance, std::nullopt) + walkCost * TailSteps * longest);
+    }
+    return plan;
 }
+
+} // namespace
 
 Levels LevelsOf(const GameSettings& settings)
 {
@@ -185,12 +219,12 @@ Levels LevelsOf(const GameSettings& settings)
     return levels;
 }
 
-ExactResult ComputeExact(const ExactOptions& options)
+ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
 {
-    CheckWheel(options.wheel);
     const Levels levels = LevelsOf(options.game);
     const std::int64_t start = options.game.start;
-    if (options.maxCoups && *options.maxCoups <= 0) {
+    const std::optional<std::int32_t> cap = options.maxCoups;
+    if (cap && *cap <= 0) {
         return DecidedAtOnce(start, StopReason::Cap);
     }
     if (start > levels.target) {
@@ -203,41 +237,37 @@ ExactResult ComputeExact(const ExactOptions& options)
     const std::int64_t width = distance + 1;
     const std::int64_t startOffset = start - levels.loss;
     const double walkCost = 30.0 * static_cast<double>(width);
+    // The walk, and the distribution of final balances.
+    const double walkBytes
+        = chain::Walk<double>::Bytes(width) + sizeof(double) * static_cast<double>(width + chain::Stake + chain::Win);
 
-    ExactResult r;
-    std::size_t maxSteps = 0;
-    if (options.maxCoups) {
-        maxSteps = static_cast<std::size_t>(*options.maxCoups);
-        if (walkCost * static_cast<double>(maxSteps) > MaxWork) {
-            TooLarge();
+    // A cap is walked to when that is affordable; otherwise, and without a cap, the
+    // walk follows the games until less than the tolerance is left undecided, and a
+    // cap that they reach before that is still a cap.
+    WalkPlan plan;
+    if (cap) {
+        const double capWork = walkCost * static_cast<double>(*cap);
+        const double capBytes = walkBytes + sizeof(double) * (static_cast<double>(*cap) + 1);
+        if (capWork <= MaxExactWork && capBytes <= MaxExactBytes) {
+            plan.maxSteps = static_cast<std::size_t>(*cap);
+            if (meter != nullptr) {
+                meter->Expect(capWork);
+            }
+        } else {
+            try {
+                plan = PlanUncapped(distance, walkCost, walkBytes, meter);
+            } catch (const ExactError&) {
+                // The request names a cap: its own cost is the reason.
+                CheckMemory(capBytes, false);
+                RefuseTime(false);
+            }
         }
     } else {
-        // A game from the middle of the window needs at least distance / 72 coups (a
-        // coup moves the balance by at most 36), so the walk below can be judged too
-        // long before the window's solution is sized and allocated.
-        if (BandWork(distance, std::nullopt) > MaxWork
-            || walkCost * TailSteps * static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep)
-                > MaxWork) {
-            TooLarge();
-        }
-        // The exact means and stop probabilities; the mean lengths also bound how
-        // long the distributions need to be followed (their tails fall off
-        // geometrically on the scale of the longest mean length).
-        const BandFigures f = SolveBand(distance, options.wheel, std::nullopt);
-        const auto i = static_cast<std::size_t>(startOffset);
-        r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
-        r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];
-        r.meanCoups = f.coups[i];
-        r.meanBettingCoups = f.bettingCoups[i];
-        r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
-        const double longest = *std::max_element(f.coups.begin(), f.coups.end());
-        if (walkCost * TailSteps * longest > MaxWork) {
-            TooLarge();
-        }
-        maxSteps = static_cast<std::size_t>(HardTailSteps * longest + 1000.0);
+        plan = PlanUncapped(distance, walkCost, walkBytes, meter);
     }
 
-    chain::Walk<double> walk(width, chain::Weights<double>::Of(options.wheel));
+    ExactResult r;
+    chain::Walk<double> walk(width, chain::Weights<double>::Of(PlayerWheel));
     walk.Put(0, startOffset, 1.0);
     r.lowestBalance = levels.loss - chain::Stake;
     const std::int64_t balanceBase = chain::Stake; // offset from the loss level to index
@@ -246,9 +276,17 @@ ExactResult ComputeExact(const ExactOptions& options)
     r.coups.push_back(0.0);
     double bettingSum = 0;
     double left = 1;
+    bool capReached = false;
+    // Whether the walk may end once the tolerance is reached (a band solution for the
+    // exact means can be had); a walk to an affordable cap may always go on to it.
+    bool toleranceEnds = plan.band.has_value();
+    if (!toleranceEnds && BandWork(distance, std::nullopt) <= MaxExactWork
+        && BandBytes(distance, std::nullopt) + walkBytes <= MaxExactBytes) {
+        toleranceEnds = true;
+    }
     for (std::size_t k = 1;; ++k) {
-        if (!options.maxCoups && k > maxSteps) {
-            TooLarge();
+        if (plan.band && k > plan.maxSteps) {
+            RefuseTime(false);
         }
         bettingSum += walk.StateTotal(chain::BetState);
         double ended = 0;
@@ -258,7 +296,10 @@ ExactResult ComputeExact(const ExactOptions& options)
             ended += amount;
         });
         r.coups.push_back(ended);
-        if (options.maxCoups && k == maxSteps) {
+        if (meter != nullptr && k % StepsPerReport == 0) {
+            meter->Add(walkCost * StepsPerReport);
+        }
+        if (cap && k == static_cast<std::size_t>(*cap)) {
             for (std::size_t s = 0; s < chain::RuleStates; ++s) {
                 const double* m = walk.State(s);
                 for (std::size_t x = 0; x < walk.Width(); ++x) {
@@ -268,9 +309,10 @@ ExactResult ComputeExact(const ExactOptions& options)
             const double capped = walk.Total();
             stopped[static_cast<std::size_t>(StopReason::Cap)] = capped;
             r.coups.back() += capped;
+            capReached = true;
             break;
         }
-        if (!options.maxCoups && k % 8 == 0) {
+        if (toleranceEnds && k % 8 == 0) {
             left = walk.Total();
             if (left < options.tolerance) {
                 break;
@@ -278,7 +320,7 @@ ExactResult ComputeExact(const ExactOptions& options)
         }
     }
     r.medianCoups = MedianOf(r.coups);
-    if (options.maxCoups) {
+    if (capReached) {
         r.stopped = stopped;
         r.meanCoups = MeanOf(r.coups);
         r.meanBettingCoups = bettingSum;
@@ -287,14 +329,35 @@ ExactResult ComputeExact(const ExactOptions& options)
             balanceSum += balances[i] * static_cast<double>(r.lowestBalance + static_cast<std::int64_t>(i));
         }
         r.meanFinalBalance = balanceSum;
-        const double m = static_cast<double>(*options.maxCoups);
-        if (options.bettingCoupsWithCap && m * m / 2 * walkCost <= MaxJointWork) {
-            r.bettingCoups = BettingCoupsCapped(width, startOffset, options.wheel, *options.maxCoups);
+        const double m = static_cast<double>(*cap);
+        const double jointWork = m * m / 2 * walkCost;
+        if (options.bettingCoupsWithCap && jointWork <= MaxJointWork
+            && walkBytes + BettingCoupsCappedBytes(width, *cap) <= MaxExactBytes) {
+            if (meter != nullptr) {
+                meter->Expect(walkCost * m + jointWork);
+            }
+            r.bettingCoups = BettingCoupsCapped(width, startOffset, *cap, meter, walkCost);
         }
     } else {
+        // Exact means from the band's solution; the distributions from the walk.
+        if (!plan.band) {
+            plan.band = SolveBand(distance, std::nullopt);
+            const double longest = *std::max_element(plan.band->coups.begin(), plan.band->coups.end());
+            plan.maxSteps = static_cast<std::size_t>(HardTailSteps * longest + 1000.0);
+        }
+        const BandFigures& f = *plan.band;
+        const auto i = static_cast<std::size_t>(startOffset);
+        r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
+        r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];
+        r.meanCoups = f.coups[i];
+        r.meanBettingCoups = f.bettingCoups[i];
+        r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
         r.undecided = left;
-        r.bettingCoups
-            = BettingCoupsUncapped(width, startOffset, options.wheel, options.tolerance, maxSteps, r.undecided);
+        if (cap) {
+            // The cap may still be reached by what is left undecided, and by no more.
+            r.stopped[static_cast<std::size_t>(StopReason::Cap)] = left;
+        }
+        r.bettingCoups = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided);
     }
     if (!r.bettingCoups.empty()) {
         r.medianBettingCoups = MedianOf(r.bettingCoups);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exact/ExactChain.h"
+#include "exact/WorkMeter.h"
 #include "play/Game.h"
 
 #include <array>
@@ -15,7 +16,6 @@ namespace sim {
 struct ExactOptions {
     GameSettings game;
     std::optional<std::int32_t> maxCoups; // none: play until a notice
-    std::int32_t wheel = PlayerWheel;
     // Without a cap, the distributions are followed until less probability than
     // this is left undecided.
     double tolerance = 1e-12;
@@ -28,8 +28,9 @@ struct ExactOptions {
 struct ExactResult {
     // Probability of each stop reason (Target, Limit, Cap; End stays 0).
     std::array<double, StopReasonCount> stopped{};
-    // Probability left undecided where the distributions were cut off (no cap);
-    // the stop probabilities and the means are exact regardless.
+    // Probability left undecided where the distributions were cut off (no cap, or a
+    // cap that the games do not reach before then); the stop probabilities and the
+    // means are exact regardless.
     double undecided = 0;
     double meanCoups = 0;
     double meanBettingCoups = 0;
@@ -48,8 +49,11 @@ struct ExactResult {
     std::vector<double> finalBalances;
 };
 
-// The exact figures; ExactError for settings outside the 32-bit range, a bad wheel
-// or a computation that would take minutes.
-ExactResult ComputeExact(const ExactOptions& options);
+// The exact figures on the player's wheel; ExactError for settings outside the
+// 32-bit range or a computation that would take minutes or more than MaxExactBytes
+// of memory (refused before it is allocated). A cap that the games do not reach
+// before less than the tolerance is left undecided cannot change the figures, which
+// are then those without it. The meter, if any, follows the work.
+ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter = nullptr);
 
 } // namespace sim

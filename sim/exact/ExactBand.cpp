@@ -2,6 +2,7 @@
 
 #include "exact/ExactChain.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -9,27 +10,30 @@
 
 namespace sim {
 
-using chain::BetRun;
 using chain::BetState;
+using chain::Move;
+using chain::Rule;
 using chain::RuleStates;
 using chain::RunStates;
 
 PhaseLengths MeanPhaseLengths(std::int32_t wheel)
 {
-    // E[d] = 1 + sum_{j<=d} E[j] / W + fresh[d] * E[d + 1] (for d < 6): a small
-    // dense system, solved by elimination with partial pivoting.
+    // E[d] = 1 + sum over the rule's moves from run d to runs t of weight * E[t]
+    // (a move that places the bet ends the phase): a small dense system, solved by
+    // elimination with partial pivoting.
     const auto w = chain::Weights<double>::Of(wheel);
     constexpr std::size_t N = RunStates;
     std::array<std::array<double, N + 1>, N> a{};
     for (std::size_t d = 0; d < N; ++d) {
         a[d][d] = 1;
-        for (std::size_t j = 1; j <= d; ++j) {
-            a[d][j] -= w.match;
-        }
-        if (d < BetRun) {
-            a[d][d + 1] -= w.fresh[d];
-        }
         a[d][N] = 1;
+    }
+    for (const Move& m : Rule) {
+        if (m.from < N && m.toLast < N) {
+            for (std::size_t t = m.to; t <= m.toLast; ++t) {
+                a[m.from][t] -= w.Of(m);
+            }
+        }
     }
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t pivot = k;
@@ -54,20 +58,18 @@ PhaseLengths MeanPhaseLengths(std::int32_t wheel)
         }
         e[k] = s / a[k][k];
     }
+    // After a hit: the runs the hit moves leave, weighted by their chances.
     double afterHit = 0;
-    for (std::size_t j = 1; j < N; ++j) {
-        afterHit += e[j];
+    double hit = 0;
+    for (const Move& m : Rule) {
+        if (m.from == BetState && m.toLast < N) {
+            for (std::size_t t = m.to; t <= m.toLast; ++t) {
+                afterHit += w.Of(m) * e[t];
+                hit += w.Of(m);
+            }
+        }
     }
-    return {e[0], afterHit / static_cast<double>(chain::Covered)};
-}
-
-double BandWork(std::int64_t distance, std::optional<std::int32_t> maxCoups)
-{
-    const double width = static_cast<double>(std::max<std::int64_t>(distance, 0) + 1);
-    if (maxCoups) {
-        return 450.0 * static_cast<double>(*maxCoups) * width;
-    }
-    return 250.0 * width;
+    return {e[0], afterHit / hit};
 }
 
 namespace {
@@ -85,12 +87,18 @@ constexpr std::ptrdiff_t Below = chain::Stake;
 constexpr std::ptrdiff_t Above = chain::Win - chain::Stake;
 constexpr std::ptrdiff_t Band = Below + Above + 1;
 
-BandFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
+// Rows eliminated between two reports to the meter.
+constexpr std::ptrdiff_t RowsPerReport = 4096;
+constexpr double UncappedWorkPerRow = 250;
+constexpr double CappedWorkPerCell = 450; // per balance and coup
+
+BandFigures SolveUncapped(std::int64_t distance, WorkMeter* meter)
 {
     const auto n = static_cast<std::ptrdiff_t>(distance + 1);
-    const double p = static_cast<double>(chain::Covered) / wheel;
-    const double q = 1 - p;
-    const PhaseLengths phase = MeanPhaseLengths(wheel);
+    const chain::BetChain bet = chain::BetChain::Of(PlayerWheel);
+    const double p = bet.hit;
+    const double q = bet.miss;
+    const PhaseLengths phase = MeanPhaseLengths(PlayerWheel);
     const auto win = static_cast<std::ptrdiff_t>(chain::Win);
     std::vector<double> a(static_cast<std::size_t>(n * Band), 0.0);
     std::vector<std::array<double, Quantities>> r(static_cast<std::size_t>(n));
@@ -118,6 +126,9 @@ BandFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
     // Gaussian elimination without pivoting: I - Q is a non-singular M-matrix, so the
     // pivots stay positive and the fill stays inside the band.
     for (std::ptrdiff_t k = 0; k < n; ++k) {
+        if (meter != nullptr && k % RowsPerReport == RowsPerReport - 1) {
+            meter->Add(UncappedWorkPerRow * RowsPerReport / 2);
+        }
         const double pivot = at(k, k);
         const std::ptrdiff_t lastRow = std::min(n - 1, k + Below);
         const std::ptrdiff_t lastCol = std::min(n - 1, k + Above);
@@ -136,6 +147,9 @@ BandFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
         }
     }
     for (std::ptrdiff_t k = n; k-- > 0;) {
+        if (meter != nullptr && k % RowsPerReport == 0) {
+            meter->Add(UncappedWorkPerRow * RowsPerReport / 2);
+        }
         auto& row = r[static_cast<std::size_t>(k)];
         const std::ptrdiff_t lastCol = std::min(n - 1, k + Above);
         for (std::ptrdiff_t j = k + 1; j <= lastCol; ++j) {
@@ -178,67 +192,136 @@ BandFigures SolveUncapped(std::int64_t distance, std::int32_t wheel)
     return f;
 }
 
+// The values are kept for the offsets a move can reach, -7 .. distance + 36: those
+// beyond the levels hold what a game ended there is worth and never change, so
+// every move reads its targets alike (a hit ended at the target counts once for
+// each of the seven runs it could have left, as its weight is that of one number).
+constexpr std::ptrdiff_t PadBelow = chain::Stake;
+constexpr std::ptrdiff_t PadAbove = chain::Win;
+
+// What quantity q is worth on offset y: for a game ended beyond a level, or at
+// the start of the induction (no coup left) inside the band.
+double Initial(std::size_t q, std::ptrdiff_t y, std::ptrdiff_t width)
+{
+    switch (q) {
+    case QTarget:
+        return y >= width ? 1 : 0;
+    case QLimit:
+        return y < 0 ? 1 : 0;
+    case QFinal:
+        return static_cast<double>(y);
+    default:
+        return 0;
+    }
+}
+
+// Whether move i sums over its targets in the running sum: when it has several, or
+// when the next move goes on from its sum.
+constexpr bool UsesSum(std::size_t i)
+{
+    return Rule[i].Targets() > 1 || (i + 1 < Rule.size() && chain::ExtendsPrevious(i + 1));
+}
+
+// The induction takes the moves state by state: a move that goes on from the sum of
+// the move before it in the table must come right after that move in this order too.
+constexpr bool SumsGoOnInStateOrder()
+{
+    std::size_t previous = Rule.size();
+    for (std::size_t s = 0; s < RuleStates; ++s) {
+        for (std::size_t i = 0; i < Rule.size(); ++i) {
+            if (Rule[i].from != s || !UsesSum(i)) {
+                continue;
+            }
+            if (chain::ExtendsPrevious(i) && previous != i - 1) {
+                return false;
+            }
+            previous = i;
+        }
+    }
+    return true;
+}
+static_assert(SumsGoOnInStateOrder());
+
+// The value of quantity Q with one more coup to go on offset x, for every rule
+// state, from the values `c` with the coups left so far (rows of `stride` values
+// from offset -PadBelow), through every move of the rule. A move whose targets
+// extend those of the move before it goes on from that move's sum over them.
+template <std::size_t Q>
+void InductionAt(const double* c, double* o, std::size_t stride, std::ptrdiff_t x, const chain::Weights<double>& w)
+{
+    const auto at = static_cast<std::size_t>(x + PadBelow);
+    double targets = 0;
+    chain::ForEachState([&](auto s) {
+        constexpr std::size_t S = decltype(s)::value;
+        // Every coup counts for the coups, one with a standing bet for the betting coups.
+        double value = Q == QCoups || (Q == QBetting && S == BetState) ? 1.0 : 0.0;
+        chain::ForEachMove([&](auto i) {
+            constexpr std::size_t I = decltype(i)::value;
+            constexpr Move M = Rule[I];
+            if constexpr (M.from == S) {
+                const auto y = static_cast<std::size_t>(x + PadBelow + static_cast<std::ptrdiff_t>(M.balance));
+                if constexpr (!UsesSum(I)) {
+                    value += w.Of(M) * c[M.to * stride + y];
+                } else {
+                    constexpr std::size_t First = chain::ExtendsPrevious(I) ? Rule[I - 1].toLast + 1 : M.to;
+                    if constexpr (!chain::ExtendsPrevious(I)) {
+                        targets = 0;
+                    }
+                    for (std::size_t t = First; t <= M.toLast; ++t) {
+                        targets += c[t * stride + y];
+                    }
+                    value += w.Of(M) * targets;
+                }
+            }
+        });
+        o[S * stride + at] = value;
+    });
+}
+
+template <std::size_t Q>
+void InductionStep(const std::array<std::vector<double>, Quantities>& cur,
+    std::array<std::vector<double>, Quantities>& next, std::size_t stride, std::ptrdiff_t width,
+    const chain::Weights<double>& w)
+{
+    for (std::ptrdiff_t x = 0; x < width; ++x) {
+        InductionAt<Q>(cur[Q].data(), next[Q].data(), stride, x, w);
+    }
+}
+
 // Backward induction over the remaining coups, all nine rule states.
-BandFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_t maxCoups)
+BandFigures SolveCapped(std::int64_t distance, std::int32_t maxCoups, WorkMeter* meter)
 {
     const auto n = static_cast<std::size_t>(distance + 1);
-    const auto w = chain::Weights<double>::Of(wheel);
-    const auto stake = static_cast<std::size_t>(chain::Stake);
-    const auto win = static_cast<std::size_t>(chain::Win);
-    // v[q][s * n + x]: value of quantity q with s's rule state on offset x.
+    const auto width = static_cast<std::ptrdiff_t>(n);
+    const std::size_t stride = n + PadBelow + PadAbove;
+    const auto w = chain::Weights<double>::Of(PlayerWheel);
+    // v[q][s * stride + PadBelow + x]: value of quantity q with s's rule state on offset x.
     std::array<std::vector<double>, Quantities> cur;
     std::array<std::vector<double>, Quantities> next;
     for (std::size_t qi = 0; qi < Quantities; ++qi) {
-        cur[qi].assign(RuleStates * n, 0.0);
-        next[qi].assign(RuleStates * n, 0.0);
-    }
-    for (std::size_t s = 0; s < RuleStates; ++s) {
-        for (std::size_t x = 0; x < n; ++x) {
-            cur[QFinal][s * n + x] = static_cast<double>(x);
-        }
-    }
-    for (std::int32_t k = 0; k < maxCoups; ++k) {
-        for (std::size_t qi = 0; qi < Quantities; ++qi) {
-            const std::vector<double>& c = cur[qi];
-            std::vector<double>& o = next[qi];
-            for (std::size_t x = 0; x < n; ++x) {
-                // The value after a stake from x, and after a hit from x.
-                double afterStake = 0;
-                if (x >= stake) {
-                    afterStake = c[BetState * n + x - stake];
-                } else if (qi == QLimit) {
-                    afterStake = 1;
-                } else if (qi == QFinal) {
-                    afterStake = static_cast<double>(x) - static_cast<double>(stake);
-                }
-                double afterHit = 0;
-                if (x + win < n) {
-                    for (std::size_t j = 1; j < RunStates; ++j) {
-                        afterHit += c[j * n + x + win];
-                    }
-                    afterHit *= w.match;
-                } else if (qi == QTarget) {
-                    afterHit = static_cast<double>(chain::Covered) * w.match;
-                } else if (qi == QFinal) {
-                    afterHit = static_cast<double>(chain::Covered) * w.match * static_cast<double>(x + win);
-                }
-                const double reward = qi == QCoups ? 1.0 : 0.0;
-                double matches = 0; // sum of the values of runs 1..d, built up with d
-                for (std::size_t d = 0; d < RunStates; ++d) {
-                    if (d > 0) {
-                        matches += c[d * n + x];
-                    }
-                    const double fresh = d < BetRun ? c[(d + 1) * n + x] : afterStake;
-                    o[d * n + x] = reward + w.match * matches + w.fresh[d] * fresh;
-                }
-                o[BetState * n + x] = reward + (qi == QBetting ? 1.0 : 0.0) + afterHit + w.miss * afterStake;
+        cur[qi].assign(RuleStates * stride, 0.0);
+        for (std::size_t s = 0; s < RuleStates; ++s) {
+            for (std::ptrdiff_t y = -PadBelow; y < width + PadAbove; ++y) {
+                cur[qi][s * stride + static_cast<std::size_t>(y + PadBelow)] = Initial(qi, y, width);
             }
         }
+        next[qi] = cur[qi];
+    }
+    for (std::int32_t k = 0; k < maxCoups; ++k) {
+        InductionStep<QTarget>(cur, next, stride, width, w);
+        InductionStep<QLimit>(cur, next, stride, width, w);
+        InductionStep<QFinal>(cur, next, stride, width, w);
+        InductionStep<QCoups>(cur, next, stride, width, w);
+        InductionStep<QBetting>(cur, next, stride, width, w);
         std::swap(cur, next);
+        if (meter != nullptr) {
+            meter->Add(CappedWorkPerCell * static_cast<double>(n));
+        }
     }
     BandFigures f;
     auto take = [&](std::size_t qi) {
-        return std::vector<double>(cur[qi].begin(), cur[qi].begin() + static_cast<std::ptrdiff_t>(n));
+        const auto first = cur[qi].begin() + PadBelow;
+        return std::vector<double>(first, first + width);
     };
     f.target = take(QTarget);
     f.limit = take(QLimit);
@@ -250,13 +333,38 @@ BandFigures SolveCapped(std::int64_t distance, std::int32_t wheel, std::int32_t 
 
 } // namespace
 
-BandFigures SolveBand(std::int64_t distance, std::int32_t wheel, std::optional<std::int32_t> maxCoups)
+double BandWork(std::int64_t distance, std::optional<std::int32_t> maxCoups)
 {
-    CheckWheel(wheel);
+    const double width = static_cast<double>(std::max<std::int64_t>(distance, 0) + 1);
     if (maxCoups) {
-        return SolveCapped(distance, wheel, *maxCoups);
+        return CappedWorkPerCell * static_cast<double>(std::max(*maxCoups, 0)) * width;
     }
-    return SolveUncapped(distance, wheel);
+    return UncappedWorkPerRow * width;
+}
+
+double BandFiguresBytes(std::int64_t distance)
+{
+    return 5.0 * sizeof(double) * static_cast<double>(std::max<std::int64_t>(distance, 0) + 1);
+}
+
+double BandBytes(std::int64_t distance, std::optional<std::int32_t> maxCoups)
+{
+    const double width = static_cast<double>(std::max<std::int64_t>(distance, 0) + 1);
+    // Capped: the values of every quantity and rule state, twice. Uncapped: the band
+    // of the matrix and the right-hand sides.
+    if (maxCoups) {
+        const double rows = 2.0 * Quantities * RuleStates;
+        return rows * sizeof(double) * (width + PadBelow + PadAbove) + BandFiguresBytes(distance);
+    }
+    return (Band + Quantities) * sizeof(double) * width + BandFiguresBytes(distance);
+}
+
+BandFigures SolveBand(std::int64_t distance, std::optional<std::int32_t> maxCoups, WorkMeter* meter)
+{
+    if (maxCoups) {
+        return SolveCapped(distance, *maxCoups, meter);
+    }
+    return SolveUncapped(distance, meter);
 }
 
 } // namespace sim

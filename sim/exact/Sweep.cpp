@@ -1,11 +1,13 @@
 #include "exact/Sweep.h"
 
 #include "exact/ExactBand.h"
+#include "exact/ExactLimits.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <map>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -66,7 +68,8 @@ GridRange ParseGridRange(std::string_view text, std::string_view what)
 
 namespace {
 
-// The level distances of the grid that need a computation (crossed levels need none).
+// The level distances of the grid that need a computation (crossed levels need none),
+// ascending.
 std::vector<std::int64_t> Distances(const SweepOptions& options)
 {
     std::vector<std::int64_t> distances;
@@ -79,27 +82,66 @@ std::vector<std::int64_t> Distances(const SweepOptions& options)
                 distances.push_back(d);
             }
         }
-        std::sort(distances.begin(), distances.end());
-        distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
     }
+    std::sort(distances.begin(), distances.end());
+    distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
     return distances;
+}
+
+// The product of two counts up to 2^32 in decimal (it may not fit in 64 bits).
+std::string ProductText(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t Billion = 1000000000;
+    std::uint64_t high = (a / Billion) * b;
+    std::uint64_t low = (a % Billion) * b;
+    high += low / Billion;
+    low %= Billion;
+    if (high == 0) {
+        return std::to_string(low);
+    }
+    const std::string digits = std::to_string(low);
+    return std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
+}
+
+// Bytes a sweep holds: the figures of every distance, the band solves running at
+// once (the largest distances come first), and the points with their text.
+double SweepBytes(const SweepOptions& options, const std::vector<std::int64_t>& distances, unsigned threads)
+{
+    constexpr double BytesPerPoint = sizeof(SweepPoint) + 160;
+    double bytes
+        = static_cast<double>(options.targets.Count()) * static_cast<double>(options.limits.Count()) * BytesPerPoint;
+    for (const std::int64_t d : distances) {
+        bytes += BandFiguresBytes(d);
+    }
+    const std::size_t running = std::min<std::size_t>(std::max(threads, 1U), distances.size());
+    for (std::size_t i = 0; i < running; ++i) {
+        const std::int64_t d = distances[distances.size() - 1 - i];
+        bytes += BandBytes(d, options.maxCoups) - BandFiguresBytes(d);
+    }
+    return bytes;
+}
+
+unsigned ThreadsFor(unsigned threads)
+{
+    return threads == 0 ? std::max(1U, std::thread::hardware_concurrency()) : threads;
 }
 
 } // namespace
 
-void CheckSweep(const SweepOptions& options)
+void CheckSweep(const SweepOptions& options, unsigned threads)
 {
-    CheckWheel(options.wheel);
     for (const GridRange* range : {&options.targets, &options.limits}) {
         if (range->Count() <= 0) {
             throw ExactError("Raster " + std::to_string(range->first) + ":" + std::to_string(range->last) + ":"
                 + std::to_string(range->step) + " ist leer");
         }
     }
-    const std::int64_t points = options.targets.Count() * options.limits.Count();
-    if (points > MaxGridPoints) {
-        throw ExactError("Raster mit " + std::to_string(points) + " Punkten: höchstens " + std::to_string(MaxGridPoints)
-            + " erlaubt");
+    // Each count is at most 2^32, so their product is compared without forming it.
+    const auto targets = static_cast<std::uint64_t>(options.targets.Count());
+    const auto limits = static_cast<std::uint64_t>(options.limits.Count());
+    if (targets > static_cast<std::uint64_t>(MaxGridPoints) / limits) {
+        throw ExactError("Raster mit " + ProductText(targets, limits) + " Punkten: höchstens "
+            + std::to_string(MaxGridPoints) + " erlaubt");
     }
     // The levels grow with the target and fall with the limit: the corners decide.
     for (const std::int32_t target : {options.targets.first, options.targets.At(options.targets.Count() - 1)}) {
@@ -107,22 +149,35 @@ void CheckSweep(const SweepOptions& options)
             LevelsOf({options.start, target, limit});
         }
     }
+    const std::vector<std::int64_t> distances = Distances(options);
     double work = 0;
-    for (const std::int64_t d : Distances(options)) {
+    for (const std::int64_t d : distances) {
         work += BandWork(d, options.maxCoups);
     }
     if (work > MaxExactWork) {
-        throw ExactError("Das Raster würde Minuten rechnen: weniger Punkte, kleinere Werte oder kleinere Coup-Grenze");
+        RefuseTime(true);
     }
+    CheckMemory(SweepBytes(options, distances, ThreadsFor(threads)), true);
 }
 
-std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
+std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads, WorkMeter* meter)
 {
-    CheckSweep(options);
+    threads = ThreadsFor(threads);
+    CheckSweep(options, threads);
     const std::vector<std::int64_t> distances = Distances(options);
     std::vector<BandFigures> figures(distances.size());
-    // Largest distances first, so the threads finish together.
+    if (meter != nullptr) {
+        double work = 0;
+        for (const std::int64_t d : distances) {
+            work += BandWork(d, options.maxCoups);
+        }
+        meter->Expect(work);
+    }
+    // Largest distances first, so the threads finish together. A failure stops the
+    // handing out of distances; the first one is kept.
     std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     auto work = [&] {
         while (true) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
@@ -130,12 +185,18 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
                 return;
             }
             const std::size_t index = distances.size() - 1 - i;
-            figures[index] = SolveBand(distances[index], options.wheel, options.maxCoups);
+            try {
+                figures[index] = SolveBand(distances[index], options.maxCoups, meter);
+            } catch (...) {
+                next.store(distances.size(), std::memory_order_relaxed);
+                const std::lock_guard lock(failureMutex);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+                return;
+            }
         }
     };
-    if (threads == 0) {
-        threads = std::max(1U, std::thread::hardware_concurrency());
-    }
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(distances.size(), 1)));
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t) {
@@ -144,6 +205,9 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads)
     work();
     for (auto& worker : workers) {
         worker.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 
     const bool noCoup = options.maxCoups && *options.maxCoups <= 0;

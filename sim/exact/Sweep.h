@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exact/ExactChain.h"
+#include "exact/WorkMeter.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,6 @@ struct SweepOptions {
     GridRange limits;
     std::int32_t start = 100;
     std::optional<std::int32_t> maxCoups;
-    std::int32_t wheel = PlayerWheel;
 };
 
 struct SweepPoint {
@@ -47,11 +47,14 @@ struct SweepPoint {
 };
 
 // Throws ExactError for a bad range, more than MaxGridPoints pairs, a pair whose
-// levels leave the 32-bit range, or a grid that would take minutes.
-void CheckSweep(const SweepOptions& options);
+// levels leave the 32-bit range, or a grid that would take minutes or, on
+// `threads` threads, more than MaxExactBytes of memory.
+void CheckSweep(const SweepOptions& options, unsigned threads = 1);
 
 // Every pair, targets outer and limits inner, in ascending order. Runs the distances
-// on `threads` threads (0: as many as the machine has).
-std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads = 0);
+// on `threads` threads (0: as many as the machine has); the first failure of any of
+// them (such as std::bad_alloc) stops the others and is thrown here. The meter, if
+// any, follows the work.
+std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads = 0, WorkMeter* meter = nullptr);
 
 } // namespace sim

@@ -72,11 +72,12 @@ public:
 
     [[nodiscard]] constexpr const TGameState& State() const noexcept { return state_; }
     [[nodiscard]] constexpr std::int64_t Coups() const noexcept { return coups_; }
-    // Whether the balance after one more coup is certain to be a 32-bit number.
+    // Whether the balance after one more coup is certain to be a 32-bit number: a coup
+    // raises it by at most the payout and lowers it by at most the stake.
     [[nodiscard]] constexpr bool CanPlay() const noexcept
     {
-        return std::int64_t{state_.Balance} + MaxBalanceStep <= std::numeric_limits<std::int32_t>::max()
-            && std::int64_t{state_.Balance} - MaxBalanceStep >= std::numeric_limits<std::int32_t>::min();
+        return std::int64_t{state_.Balance} + Payout <= std::numeric_limits<std::int32_t>::max()
+            && std::int64_t{state_.Balance} - StakePerCoup >= std::numeric_limits<std::int32_t>::min();
     }
     [[nodiscard]] constexpr std::int64_t BettingCoups() const noexcept { return bettingCoups_; }
     // Betting coups that won.

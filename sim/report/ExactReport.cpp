@@ -52,7 +52,7 @@ constexpr std::array<StopReason, 3> ExactReasons{StopReason::Target, StopReason:
 std::string ExactText(const ExactOptions& options, const ExactResult& result)
 {
     std::string text = "Exakte Rechnung\n" + SettingsLine(options.game) + ",\n" + CapText(options.maxCoups)
-        + " (Zahlen 0 bis " + std::to_string(options.wheel - 1) + " gleichverteilt und unabhängig)\n\n";
+        + " (Zahlen 0 bis " + std::to_string(PlayerWheel - 1) + " gleichverteilt und unabhängig)\n\n";
     text += Line("Spielende", "Wahrscheinlichkeit");
     for (const StopReason reason : ExactReasons) {
         if (reason == StopReason::Cap && !options.maxCoups) {
@@ -101,7 +101,7 @@ std::string ExactJson(const ExactOptions& options, const ExactResult& result)
 {
     std::string json = "{\n  \"command\": \"exact\",\n";
     json += "  \"settings\": {" + GameSettingsJson(options.game, options.maxCoups) + "},\n";
-    json += "  \"model\": \"numbers 0.." + std::to_string(options.wheel - 1)
+    json += "  \"model\": \"numbers 0.." + std::to_string(PlayerWheel - 1)
         + " independent and uniform; Markov chain on the bet rule's state and the balance\",\n";
     json += "  \"stopped\": {";
     const char* separator = "";

@@ -1,19 +1,22 @@
 // The exact figures against the engine itself: every spin sequence of a small wheel
-// played through sim::Game, and the player's wheel against a seeded simulation.
-#include "stats/Binomial.h"
-#include "CountOutcomes.h"
+// played through sim::Game against the chain's own count, and the player's wheel
+// against a seeded simulation; the limits of the exact requests and of the sweep.
 #include "exact/Exact.h"
 #include "exact/ExactBand.h"
-#include "play/Simulate.h"
+#include "exact/ExactLimits.h"
 #include "exact/Sweep.h"
+#include "play/Simulate.h"
+#include "stats/Binomial.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #ifndef KOLVARIN_SIM_LONGEST_SEQUENCE
@@ -25,9 +28,63 @@
 
 namespace {
 
-using sim::GameOutcome;
 using sim::StopReason;
+
+// How a game over a fixed spin sequence ends: reason, coups played, final balance.
+struct GameOutcome {
+    StopReason reason = StopReason::Cap;
+    std::int32_t coups = 0;
+    std::int64_t balance = 0;
+
+    friend bool operator==(const GameOutcome&, const GameOutcome&) = default;
+    friend bool operator<(const GameOutcome& a, const GameOutcome& b) noexcept
+    {
+        if (a.reason != b.reason) {
+            return a.reason < b.reason;
+        }
+        return a.coups != b.coups ? a.coups < b.coups : a.balance < b.balance;
+    }
+};
+
 using Counts = std::map<GameOutcome, std::uint64_t>;
+
+// Of all wheel^spins sequences of `spins` numbers, how many give each outcome when
+// played until a notice or until the sequence ends (reason Cap after `spins`
+// coups), counted exactly by the chain's walk with the counts of the numbers as
+// weights.
+Counts ChainCounts(const sim::GameSettings& game, std::int32_t wheel, std::int32_t spins)
+{
+    const sim::Levels levels = sim::LevelsOf(game);
+    // powers[k] = wheel^k: the sequences that share a prefix of spins - k numbers.
+    std::vector<std::uint64_t> powers{1};
+    for (std::int32_t k = 0; k < spins; ++k) {
+        powers.push_back(powers.back() * static_cast<std::uint64_t>(wheel));
+    }
+    Counts counts;
+    const std::int64_t start = game.start;
+    if (start > levels.target || start < levels.loss) {
+        const StopReason reason = start > levels.target ? StopReason::Target : StopReason::Limit;
+        counts[{reason, 1, start}] = powers.back();
+        return counts;
+    }
+    sim::chain::Walk<std::uint64_t> walk(levels.Width(), sim::chain::Weights<std::uint64_t>::Of(wheel));
+    walk.Put(0, start - levels.loss, 1);
+    for (std::int32_t k = 1; k <= spins; ++k) {
+        const std::uint64_t rest = powers[static_cast<std::size_t>(spins - k)];
+        walk.Step([&](StopReason reason, std::ptrdiff_t offset, std::uint64_t amount) {
+            counts[{reason, k, levels.loss + offset}] += amount * rest;
+        });
+    }
+    for (std::size_t s = 0; s < sim::chain::RuleStates; ++s) {
+        const std::uint64_t* m = walk.State(s);
+        for (std::size_t x = 0; x < walk.Width(); ++x) {
+            if (m[x] != 0) {
+                counts[{StopReason::Cap, spins, levels.loss + static_cast<std::int64_t>(x)}] += m[x];
+            }
+        }
+    }
+    return counts;
+}
 
 // Plays every continuation of `game` through the engine; a game that stops early
 // stands for all the sequences sharing its prefix.
@@ -119,7 +176,7 @@ TEST(ExactTest, CountsEveryOutcomeOfEverySequenceLikeTheEngine)
         SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
                                           << ", target " << c.game.target << ", limit " << c.game.limit);
         const Counts engine = EngineCounts(c.game, c.wheel, c.spins, false);
-        const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
+        const Counts exact = ChainCounts(c.game, c.wheel, c.spins);
         EXPECT_EQ(exact, engine);
         const std::uint64_t total = std::accumulate(
             exact.begin(), exact.end(), std::uint64_t{0}, [](std::uint64_t s, const auto& e) { return s + e.second; });
@@ -140,7 +197,7 @@ TEST(ExactTest, CountsLongerSequencesUpToRenamingLikeTheEngine)
     for (const SmallWheelCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "wheel " << c.wheel << ", " << c.spins << " spins, start " << c.game.start
                                           << ", target " << c.game.target << ", limit " << c.game.limit);
-        const Counts exact = sim::CountOutcomes(c.game, c.wheel, c.spins);
+        const Counts exact = ChainCounts(c.game, c.wheel, c.spins);
         EXPECT_EQ(exact, EngineCounts(c.game, c.wheel, c.spins, true));
         // Games that go on after a hit and still end at a level.
         std::uint64_t lateEnds = 0;
@@ -353,11 +410,181 @@ TEST(ExactTest, RefusesBadGridsAndSettings)
     }
     options.game = {0, 1000000000, 1000000000};
     EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+}
+
+// Levels whose reachable balances (target level + 36, loss level - 7) leave the
+// 32-bit range are refused, however small the work; one unit inside they are taken.
+TEST(ExactTest, RefusesLevelsWhoseBalancesLeave32Bits)
+{
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        sim::GameSettings game;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{Max - 36 - 10, 10, 10}, false}, // target level + 36 is the largest number
+        {{Max - 36 - 9, 10, 10}, true},
+        {{Min + 7 + 10, 10, 10}, false}, // loss level - 7 is the smallest number
+        {{Min + 7 + 9, 10, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << c.game.start);
+        sim::ExactOptions options;
+        options.game = c.game;
+        sim::SweepOptions sweep;
+        sweep.start = c.game.start;
+        sweep.targets = {c.game.target, c.game.target, 1};
+        sweep.limits = {c.game.limit, c.game.limit, 1};
+        if (c.refused) {
+            EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+            EXPECT_THROW(sim::CheckSweep(sweep), sim::ExactError);
+        } else {
+            EXPECT_GT(sim::ComputeExact(options).stopped[0], 0.1);
+            EXPECT_NO_THROW(sim::CheckSweep(sweep));
+        }
+    }
+}
+
+// Grids at their edges: one point of distance 0, a start on the target level (not
+// yet a target: the game goes on), a cap that must reach every point, and levels
+// crossed or passed before the first coup. Each point equals the single game.
+TEST(ExactTest, SweepEdgesMatchSingleGames)
+{
+    struct Case {
+        const char* targets;
+        const char* limits;
+        std::optional<std::int32_t> cap;
+    };
+    const Case cases[] = {
+        {"0", "0", std::nullopt},
+        {"0", "50", std::nullopt},
+        {"0", "50", 40},
+        {"50", "50", 10},
+        {"-3:3:3", "-2:2:2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.targets << " x " << c.limits << (c.cap ? " capped" : ""));
+        sim::SweepOptions options;
+        options.targets = sim::ParseGridRange(c.targets, "--targets");
+        options.limits = sim::ParseGridRange(c.limits, "--limits");
+        options.maxCoups = c.cap;
+        for (const sim::SweepPoint& p : sim::Sweep(options, 2)) {
+            sim::ExactOptions single;
+            single.game = {options.start, p.target, p.limit};
+            single.maxCoups = c.cap;
+            const sim::ExactResult r = sim::ComputeExact(single);
+            EXPECT_NEAR(p.targetChance, r.stopped[0], 1e-12);
+            EXPECT_NEAR(p.limitChance, r.stopped[1], 1e-12);
+            EXPECT_NEAR(p.capChance, r.stopped[2], 1e-12);
+            EXPECT_NEAR(p.expectedResult, r.meanResult, 1e-9);
+            EXPECT_NEAR(p.expectedCoups, r.meanCoups, 1e-9);
+        }
+    }
+    // The start on the target level: the target is reached by a hit, not at once.
+    sim::ExactOptions onTarget;
+    onTarget.game = {100, 0, 50};
+    const sim::ExactResult r = sim::ComputeExact(onTarget);
+    EXPECT_NEAR(r.stopped[0], 0.7246, 5e-5);
+    EXPECT_GT(r.meanCoups, 7);
+}
+
+// The limits of a grid: the number of pairs (exactly 10^6 allowed, also when the
+// product of the counts leaves 64 bits), the work summed over all distances, and
+// the memory of the figures and of the solves running at once.
+TEST(ExactTest, GridLimits)
+{
+    struct Case {
+        sim::GridRange targets;
+        sim::GridRange limits;
+        std::optional<std::int32_t> cap;
+        unsigned threads;
+        bool refused;
+    };
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    const Case cases[] = {
+        {{1, 1000, 1}, {1, 1000, 1}, std::nullopt, 1, false}, // 10^6 pairs
+        {{1, 1000, 1}, {1, 1001, 1}, std::nullopt, 1, true},
+        {{1, 1000000, 1}, {10, 10, 1}, std::nullopt, 1, true}, // 10^6 pairs, far too much work
+        {{Min, Max - 36, 1}, {Min + 1, Max - 7, 1}, std::nullopt, 1, true}, // 2^64 pairs
+        {{50, 50, 1}, {50, 50, 1}, 600000, 1, false},
+        {{51, 51, 1}, {50, 50, 1}, 600000, 1, false},
+        {{50, 51, 1}, {50, 50, 1}, 600000, 1, true}, // only the sum is too much
+        {{1000000, 1000000, 1}, {1000000, 1000000, 1}, std::nullopt, 2, false},
+        {{2500000, 2500001, 1}, {2500000, 2500000, 1}, std::nullopt, 1, false},
+        {{2500000, 2500001, 1}, {2500000, 2500000, 1}, std::nullopt, 2, true}, // two solves at once
+        {{5000000, 5000001, 1}, {5000000, 5000000, 1}, std::nullopt, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.targets.first << ":" << c.targets.last << " x " << c.limits.first << ":"
+                                          << c.limits.last << ", " << c.threads << " threads");
+        sim::SweepOptions options;
+        options.start = 0;
+        options.targets = c.targets;
+        options.limits = c.limits;
+        options.maxCoups = c.cap;
+        if (c.refused) {
+            EXPECT_THROW(sim::CheckSweep(options, c.threads), sim::ExactError);
+        } else {
+            EXPECT_NO_THROW(sim::CheckSweep(options, c.threads));
+        }
+    }
+}
+
+// One request's memory is refused before anything is allocated, the time as before;
+// a cap that the games do not reach before the tolerance gives the figures without
+// it, however large.
+TEST(ExactTest, RequestLimitsAndCapsThatDoNotBind)
+{
+    sim::ExactOptions options;
+    options.game = {0, 50000000, 50000000};
+    options.maxCoups = 1; // little work, far too much memory
+    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+    options.maxCoups = 2000;
+    options.game = {0, 499000, 499000};
+    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+
     options.game = {};
-    options.wheel = 7;
-    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
-    options.wheel = 38;
-    EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
+    options.maxCoups.reset();
+    const sim::ExactResult free = sim::ComputeExact(options);
+    for (const std::int32_t cap : {1000, 20000, std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(cap);
+        options.maxCoups = cap;
+        const sim::ExactResult r = sim::ComputeExact(options);
+        EXPECT_NEAR(r.stopped[0], free.stopped[0], 1e-12);
+        EXPECT_LT(r.stopped[2], 1e-12);
+        EXPECT_NEAR(r.meanCoups, free.meanCoups, 1e-9);
+        EXPECT_NEAR(r.meanResult, free.meanResult, 1e-9);
+        EXPECT_EQ(r.medianBettingCoups, free.medianBettingCoups);
+    }
+    // A cap the games do reach: its own figures.
+    options.maxCoups = 100;
+    EXPECT_GT(sim::ComputeExact(options).stopped[2], 0.01);
+}
+
+// The progress of an exact computation: a share of the expected work, never more
+// than the whole and never falling back when the expectation is corrected.
+TEST(ExactTest, WorkMeterReportsTheShareDone)
+{
+    std::atomic<std::uint64_t> share{0};
+    sim::WorkMeter meter(&share);
+    meter.Expect(200);
+    meter.Add(50);
+    EXPECT_EQ(share.load(), sim::WorkMeter::Whole / 4);
+    meter.Expect(1000);
+    meter.Add(50);
+    EXPECT_EQ(share.load(), sim::WorkMeter::Whole / 4);
+    meter.Add(2000);
+    EXPECT_EQ(share.load(), sim::WorkMeter::Whole);
+
+    sim::SweepOptions sweep;
+    sweep.targets = {10, 100, 10};
+    sweep.limits = {10, 100, 10};
+    std::atomic<std::uint64_t> swept{0};
+    sim::WorkMeter sweepMeter(&swept);
+    sim::Sweep(sweep, 2, &sweepMeter);
+    EXPECT_GT(swept.load(), sim::WorkMeter::Whole / 2);
 }
 
 TEST(ExactTest, BinomialPValue)

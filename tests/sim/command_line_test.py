@@ -21,10 +21,20 @@ EXAMPLE = os.path.join(DATA, "example.txt")
 # Three games at start 100, target 20, maximum loss 10 (see the file's comment).
 RESTART = os.path.join(DATA, "restart.txt")
 SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
+# Built with AddressSanitizer, which reserves far more address space than any limit
+# below and ends the run itself when an allocation fails.
+SANITIZED = os.environ.get("KOLVARIN_SIM_SANITIZED") == "1"
 
 
 def run(*arguments, cwd=None, timeout=120, **options):
     return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=timeout, **options)
+
+
+def address_space(mebibytes):
+    """Options for run() that limit the program's address space (none when sanitized)."""
+    if SANITIZED:
+        return {}
+    return {"preexec_fn": lambda: resource.setrlimit(resource.RLIMIT_AS, (mebibytes * 2**20, mebibytes * 2**20))}
 
 
 def example_bytes():
@@ -130,7 +140,7 @@ class CommandLine(unittest.TestCase):
             ["exact", "--max-coups", "0"],
             # An exact computation that would take minutes.
             ["exact", "--target", "100000000"],
-            ["exact", "--max-coups", "100000000"],
+            ["exact", "--target", "5000", "--limit", "5000", "--max-coups", "100000000"],
             # Bad grids: A > B, STEP <= 0, more than 10^6 points, malformed, missing,
             # levels out of the 32-bit range, a grid that would take minutes.
             ["sweep", "--targets", "50:10:5", "--limits", "10:50:5"],
@@ -317,6 +327,77 @@ class CommandLine(unittest.TestCase):
         text = run("sweep", "--targets", "20:60:20", "--limits", "30:50:10").stdout.decode()
         self.assertIn("Exakte Rechnung für 9 Paare", text)
 
+    # The exact computations at their edges and limits.
+
+    def test_sweep_points_at_the_edges_equal_the_single_games(self):
+        cases = [
+            (["--targets", "0", "--limits", "0"], ["--target", "0", "--limit", "0"]),  # distance 0 alone
+            (["--targets", "0", "--limits", "50"], ["--target", "0", "--limit", "50"]),  # start on the target level
+            (["--targets", "50", "--limits", "50", "--max-coups", "10"], ["--max-coups", "10"]),
+        ]
+        for grid, single in cases:
+            with self.subTest(grid=grid):
+                swept = run("sweep", *grid, "--csv", "-")
+                self.assertEqual(swept.returncode, 0, swept.stderr)
+                [row] = list(csv.DictReader(io.StringIO(swept.stdout.decode())))
+                exact = json.loads(run("exact", *single, "--json").stdout)
+                for column, key in (("target_chance", "target"), ("limit_chance", "limit"), ("cap_chance", "cap")):
+                    self.assertAlmostEqual(float(row[column]), exact["stopped"][key], places=12)
+                self.assertAlmostEqual(float(row["expected_result"]), exact["mean_result"], places=9)
+        exact = json.loads(run("exact", "--target", "0", "--limit", "50", "--json").stdout)
+        self.assertAlmostEqual(exact["stopped"]["target"], 0.7246, places=4)
+
+    def test_exact_requests_beyond_time_or_memory_are_refused_before_they_start(self):
+        # Under a limit of 2.5 GB of address space: a request that allocated first
+        # would fail there instead of being refused.
+        limited = address_space(2500)
+        cases = [
+            (["sweep", "--targets", "1:1000000:1", "--limits", "10"], "Minuten"),
+            (["sweep", "--start", "0", "--targets", "-2147483648:2147483611:1", "--limits",
+              "-2147483647:2147483641:1"], "Raster mit 18446743889025958140 Punkten"),
+            (["sweep", "--targets", "50:51:1", "--limits", "50", "--max-coups", "600000"], "Minuten"),
+            (["sweep", "--targets", "5000000:5000001:1", "--limits", "5000000", "--threads", "2"], "Speicher"),
+            (["exact", "--max-coups", "1", "--target", "50000000", "--limit", "50000000"], "Speicher"),
+        ]
+        for arguments, reason in cases:
+            with self.subTest(arguments=arguments):
+                if arguments[0] == "sweep":
+                    arguments = arguments + ["--csv", "out.csv"]
+                result = run(*arguments, cwd=self.folder.name, **limited)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                message = result.stderr.decode()
+                self.assertEqual(message.count("\n"), 1, message)
+                self.assertIn(reason, message)
+                self.assertEqual(os.listdir(self.folder.name), [])
+        # Beside a simulation, the exact figures are left out instead.
+        result = run("simulate", "--games", "10", "--max-coups", "1", "--target", "50000000", "--limit", "50000000",
+                     **limited)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn("exakt 0", result.stdout.decode())
+
+    @unittest.skipIf(SANITIZED, "AddressSanitizer ends the run itself when an allocation fails")
+    def test_a_sweep_thread_out_of_memory_ends_the_run_cleanly(self):
+        # Two band solves of some 700 MB each, within the bound but not within the
+        # address space the run gets.
+        result = run("sweep", "--start", "0", "--targets", "1000000:1000001:1", "--limits", "1000000", "--threads",
+                     "2", "--csv", "g.csv", cwd=self.folder.name, **address_space(600))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr.decode(), "kolvarin-sim: zu wenig Speicher\n")
+        self.assertEqual(os.listdir(self.folder.name), [])
+
+    def test_a_cap_that_cannot_bind_gives_the_figures_without_it(self):
+        free = json.loads(run("exact", "--json").stdout)
+        for cap in ("1000", "2147483647"):
+            with self.subTest(cap=cap):
+                result = run("exact", "--max-coups", cap, "--json")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                capped = json.loads(result.stdout)
+                self.assertAlmostEqual(capped["stopped"]["target"], free["stopped"]["target"], places=12)
+                self.assertLess(capped["stopped"]["cap"], 1e-12)
+                self.assertAlmostEqual(capped["coups_per_game"]["mean"], free["coups_per_game"]["mean"], places=9)
+                self.assertEqual(capped["betting_coups_per_game"]["median"], 12)
+
     def test_restart_plays_every_game_of_a_file(self):
         result = run("backtest", RESTART, "--restart", "--target", "20", "--limit", "10", "--json")
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -479,13 +560,14 @@ class CommandLine(unittest.TestCase):
     def test_balance_that_would_leave_the_32_bit_range_stops_the_run(self):
         # Levels within the range, but 40 numbers without a hit take the balance
         # down by 7 a betting coup from just above the lowest 32-bit number.
-        spins = self.write("spins.txt", " ".join(str(number % 37) for number in range(40)).encode())
+        spins = self.write("spins.txt", " ".join(str(number % 37) for number in range(60)).encode())
         result = run("backtest", spins, "--through", "--start", "-2147483400", "--target", "0", "--limit", "0")
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, b"")
-        # 31 stakes of 7 leave -2147483617: one more coup could pass -2147483648.
-        self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 38 könnte der Saldo den "
-                         "Zahlenbereich verlassen (Saldo -2.147.483.617)\n")
+        # 35 stakes of 7 leave -2147483645: one more stake could pass -2147483648, while
+        # -2147483638 before it could still pay one.
+        self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {spins}: bei Coup 42 könnte der Saldo den "
+                         "Zahlenbereich verlassen (Saldo -2.147.483.645)\n")
 
     def test_output_that_fails_keeps_the_report_and_the_old_file(self):
         """A write that fails, at the end or during the run: the report is printed, the

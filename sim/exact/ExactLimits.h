@@ -1,0 +1,23 @@
+// What the exact computations may cost before they are refused: the time (counted
+// in arithmetic operations) and the memory of one request, both checked before
+// anything large is allocated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// Work (in the operations the estimates count) beyond which a request would take minutes.
+inline constexpr double MaxExactWork = 3e10;
+
+// Memory one request may hold at once: 2 GiB.
+inline constexpr double MaxExactBytes = 2.0 * 1024 * 1024 * 1024;
+
+// The ExactError for a request that would take minutes; `grid` for the sweep.
+[[noreturn]] void RefuseTime(bool grid);
+
+// Throws the ExactError for a request whose memory exceeds MaxExactBytes.
+void CheckMemory(double bytes, bool grid);
+
+} // namespace sim
