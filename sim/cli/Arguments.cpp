@@ -354,7 +354,7 @@ private:
         if (definition_.command == Command::Sweep) {
             arguments_.sweep.start = sweepGame_.start;
             try {
-                sim::CheckSweep(arguments_.sweep);
+                sim::CheckSweep(arguments_.sweep, arguments_.simulate.threads);
             } catch (const sim::ExactError& error) {
                 throw UsageError(error.what());
             }

@@ -131,10 +131,10 @@ constexpr std::array CommandTable{
     CommandDefinition{Command::Exact, "exact", {}, "rechnet dieselben Zahlen exakt aus",
         {"exact rechnet dieselben Zahlen wie simulate exakt aus, für unabhängige, gleichverteilte Zahlen: ohne "
          "--max-coups bis weniger als 10^-12 offen bleibt, mit --max-coups für Spiele von höchstens M Coups. "
-         "Einstellungen, deren Rechnung Minuten dauern würde, werden abgelehnt.",
+         "Einstellungen, deren Rechnung Minuten dauern oder mehr als 2 GiB Speicher brauchen würde, werden abgelehnt.",
             "exact computes the figures of simulate exactly, for independent, uniform spins: without --max-coups "
             "until less than 10^-12 is left undecided, with --max-coups for games of at most M coups. Settings "
-            "whose computation would take minutes are refused."},
+            "whose computation would take minutes or more than 2 GiB of memory are refused."},
         {"Die Stufen S + T und S - L müssen mit jedem Saldo, den ein Coup von ihnen aus erreicht, in diesem "
          "Bereich liegen.",
             "The levels S + T and S - L, and every balance one coup takes beyond them, must lie in this range."},
@@ -142,10 +142,10 @@ constexpr std::array CommandTable{
     CommandDefinition{Command::Sweep, "sweep", {}, "rechnet exakt für ein Raster aus Gewinnvorgaben und Verlusten",
         {"sweep rechnet exakt für jedes Paar aus Gewinnvorgabe und maximalem Verlust (Raster von A bis B in "
          "Schritten von SCHRITT, höchstens 1.000.000 Paare), alle mit demselben Anfangssaldo. Einstellungen, deren "
-         "Rechnung Minuten dauern würde, werden abgelehnt.",
+         "Rechnung Minuten dauern oder mehr als 2 GiB Speicher brauchen würde, werden abgelehnt.",
             "sweep computes the exact figures for every pair of a profit target and a loss limit (grids from A to "
             "B in steps of STEP, at most 1,000,000 pairs), all from the same starting balance. Settings whose "
-            "computation would take minutes are refused."},
+            "computation would take minutes or more than 2 GiB of memory are refused."},
         {"SCHRITT ist größer als 0. Die Stufen jedes Paars müssen mit jedem Saldo, den ein Coup von ihnen aus "
          "erreicht, in diesem Bereich liegen.",
             "STEP is greater than 0. The levels of every pair, and every balance one coup takes beyond them, must "
@@ -182,8 +182,10 @@ constexpr std::array ExitTable{
             "an output that names an input or the other output"},
         Outputs},
     ExitCause{ExitUsage,
-        {"Einstellungen, deren exakte Rechnung Minuten dauern oder den Zahlenbereich verlassen würde",
-            "settings whose exact computation would take minutes or leave the 32-bit range"},
+        {"Einstellungen, deren exakte Rechnung Minuten dauern, mehr als 2 GiB Speicher brauchen oder den Zahlenbereich "
+         "verlassen würde",
+            "settings whose exact computation would take minutes, need more than 2 GiB of memory or leave the 32-bit "
+            "range"},
         Computed},
 };
 
