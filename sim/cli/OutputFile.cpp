@@ -3,20 +3,12 @@
 #include "FileSystem.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace simcli {
 
 bool SameTarget(const std::string& first, const std::string& second)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto a = fs::weakly_canonical(fs::absolute(first, error), error);
-    if (error) {
-        return first == second;
-    }
-    const auto b = fs::weakly_canonical(fs::absolute(second, error), error);
-    return error ? first == second : a == b;
+    return filesystem::SameFile(first, second);
 }
 
 OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& inputs)
@@ -62,7 +54,7 @@ OutputFile::~OutputFile()
 void OutputFile::Commit()
 {
     std::FILE* stream = stream_.release();
-    const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    const bool flushed = filesystem::FlushToDisk(stream) && std::ferror(stream) == 0;
     const bool closed = std::fclose(stream) == 0;
     if (!flushed || !closed) {
         throw std::runtime_error(path_ + ": Schreibfehler");

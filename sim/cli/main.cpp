@@ -1,17 +1,18 @@
 // kolvarin-sim: what the betting rule does to the bankroll, simulated on random
 // spins or played back from spin files, with the program's own engine.
 #include "Arguments.h"
-#include "play/Backtest.h"
-#include "exact/Exact.h"
-#include "report/ExactReport.h"
+#include "Console.h"
 #include "OutputFile.h"
 #include "Plot.h"
 #include "Progress.h"
-#include "report/Report.h"
+#include "exact/Exact.h"
+#include "exact/Sweep.h"
+#include "play/Backtest.h"
 #include "play/Simulate.h"
 #include "play/SpinReader.h"
+#include "report/ExactReport.h"
+#include "report/Report.h"
 #include "stats/Statistics.h"
-#include "exact/Sweep.h"
 
 #include <atomic>
 #include <cctype>
@@ -33,7 +34,7 @@ constexpr int ExitUsage = 2; // the command line, or a file that cannot be opene
 
 void Write(std::FILE* stream, const std::string& text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+    if (!simcli::WriteText(stream, text)) {
         throw std::runtime_error("Schreibfehler");
     }
 }
@@ -59,7 +60,7 @@ void WriteOutput(const simcli::OutputFile& file, const std::string& bytes)
 
 void Complain(const std::string& message)
 {
-    std::fprintf(stderr, "kolvarin-sim: %s\n", message.c_str());
+    simcli::WriteText(stderr, "kolvarin-sim: " + message + "\n");
 }
 
 // The CSV trace, written in blocks to a stream: the temporary file of the trace, or
