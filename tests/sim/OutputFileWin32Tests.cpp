@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,17 @@ protected:
     {
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The names in the folder, sorted.
+    [[nodiscard]] std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            files.push_back(entry.path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
     }
 
     fs::path folder_;
@@ -90,15 +102,13 @@ TEST_F(OutputFileWin32Test, ADriveRelativeNameIsWrittenInTheDrivesCurrentFolder)
             std::ofstream(folder_ / "relativ.csv") << "alt";
         }
         simcli::OutputFile output(drive + "relativ.csv", {});
-        EXPECT_EQ(output.TemporaryPath().substr(0, 11), drive + ".relativ.");
+        const std::vector<std::string> whileWriting = Files();
+        ASSERT_EQ(whileWriting.size(), existed ? 3U : 2U);
+        EXPECT_EQ(whileWriting[0].substr(0, 9), ".relativ.") << "the temporary file lies beside the target";
         std::fputs("neu\n", output.Stream());
         output.Commit();
         EXPECT_EQ(Read(folder_ / "relativ.csv"), "neu\n");
-        std::vector<std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            files.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(files, (std::vector<std::string>{"relativ.csv", "sub"}));
+        EXPECT_EQ(Files(), (std::vector<std::string>{"relativ.csv", "sub"}));
     }
 }
 

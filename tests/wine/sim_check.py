@@ -2,9 +2,12 @@
 """kolvarin-sim.exe under Wine: the same bytes as the Linux build for a backtest and a
 simulation (when the Linux program is given), a spin file whose name has umlauts, a trace
 written under a name with umlauts and replaced in place, a trace over its input refused,
-and --plot refused in one line with status 2 by this build without Qt Charts.
+and --plot refused in one line with status 2 by this build without Qt Charts. In a
+console window (console-runner.exe) on a German console's code page and on 65001, the
+report and a refusal show their umlauts, and the console's code page is left as it was.
 
 Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
+           [--console-runner EXE]
 """
 
 import argparse
@@ -25,6 +28,39 @@ RUNS = [
 ]
 
 
+# In a console: the report (standard output) and a refusal (standard error).
+CONSOLE_RUNS = [
+    (["backtest", "Spielfolge Köln.txt"], 0, "Köln"),
+    (["backtest", "--trace", "Spielfolge Köln.txt", "Spielfolge Köln.txt"], 2, "überschrieben"),
+]
+
+
+def console_failures(args, env, work):
+    failures = []
+    for codepage in (850, 65001):
+        for arguments, status, word in CONSOLE_RUNS:
+            what = f"console, code page {codepage}, {arguments}"
+            result = subprocess.run([wine_env.WINE, args.console_runner, str(codepage),
+                                     wine_env.windows_path(args.program), *arguments],
+                                    env=env, cwd=work, capture_output=True, timeout=300)
+            lines = result.stdout.decode(errors="replace").splitlines()
+            if result.returncode != 0 or not lines:
+                failures.append(f"{what}: the console runner failed: {result.stderr!r}")
+                continue
+            if lines[0] != f"status={status} codepage={codepage}":
+                failures.append(f"{what}: {lines[0]} (the program's status, the console's code page after it)")
+            shown = "\n".join(lines[1:])
+            if word not in shown or "\ufffd" in shown:
+                failures.append(f"{what}: the console shows\n{shown}")
+            if args.linux:
+                linux = subprocess.run([args.linux, *arguments], cwd=work, capture_output=True, timeout=300)
+                expected = (linux.stdout + linux.stderr).decode().rstrip("\n").splitlines()
+                if [line.rstrip() for line in expected] != lines[1:]:
+                    failures.append(f"{what}: the console shows\n{shown}\n--- the Linux build writes\n"
+                                    + "\n".join(expected))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -32,6 +68,7 @@ def main():
     parser.add_argument("--template", required=True)
     parser.add_argument("--path", action="append", default=[])
     parser.add_argument("--linux")
+    parser.add_argument("--console-runner")
     args = parser.parse_args()
     failures = []
     work = tempfile.mkdtemp(prefix="kolvarin-sim-wine-")
@@ -84,6 +121,9 @@ def main():
             files = sorted(os.listdir(work))
             if files != sorted([spins, "Verlauf Köln.csv"]):
                 failures.append(f"files after the traces: {files}")
+
+            if args.console_runner:
+                failures += console_failures(args, env, work)
 
             plot = windows(["simulate", "--games", "10", "--plot", "Verlauf.png"])
             lines = plot.stderr.decode(errors="replace").splitlines()
