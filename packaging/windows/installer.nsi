@@ -68,7 +68,7 @@ Function un.onUninstSuccess
     ${If} $EXEDIR != $INSTDIR
     ${AndIf} $0 == "~nsu"
         ExecShell "open" "$SYSDIR\cmd.exe" \
-            '/d /c for /l %i in (1,1,30) do @(rd /s /q "$EXEDIR" 2>nul & if exist "$EXEDIR" (ping -n 2 127.0.0.1 >nul) else (exit))' \
+            '/d /c for /l %i in (1,1,30) do (if exist "$EXEDIR" (rd /s /q "$EXEDIR" & ping -n 2 127.0.0.1 >nul))' \
             SW_HIDE
     ${EndIf}
 FunctionEnd

@@ -74,7 +74,8 @@ def main():
     work = tempfile.mkdtemp(prefix="kolvarin-sim-wine-")
     try:
         shutil.copy(os.path.join(args.data, "example.txt"), os.path.join(work, "Spielfolge Köln.txt"))
-        with wine_env.private_prefix(args.template, args.path) as env:
+        # Wine's null display driver: the console windows exist without an X server.
+        with wine_env.private_prefix(args.template, args.path, headless=True) as env:
             def windows(arguments):
                 return subprocess.run([wine_env.WINE, args.program, *arguments], env=env, cwd=work,
                                       capture_output=True, timeout=300)
