@@ -144,6 +144,21 @@ int CloseApplication()
     return 0;
 }
 
+// A control's caption as the system keeps it: no message to a program that may be busy.
+// On one line: a multi-line label's line ends as blanks.
+std::string CaptionOf(HWND control)
+{
+    wchar_t buffer[512] = {};
+    const int length = GetWindowTextW(control, buffer, 512);
+    std::string text = Utf8(std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0)));
+    for (char& character : text) {
+        if (character == '\r' || character == '\n' || character == '\t') {
+            character = ' ';
+        }
+    }
+    return text;
+}
+
 int ListControls()
 {
     for (const HWND dialog : TopLevelWindows()) {
@@ -159,12 +174,16 @@ int ListControls()
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&controls));
-        const std::string title = TextOf(dialog);
+        const std::string title = CaptionOf(dialog);
         for (const HWND control : controls) {
-            const LRESULT checked = SendMessageW(control, BM_GETCHECK, 0, 0);
+            const bool button = ClassOf(control) == "Button";
+            DWORD_PTR checked = BST_UNCHECKED;
+            if (button) {
+                SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 1000, &checked);
+            }
             std::printf("dialog=%s\tclass=%s\ttext=%s\tvisible=%d\tchecked=%d\n", title.c_str(),
-                ClassOf(control).c_str(), TextOf(control).c_str(), IsWindowVisible(control) != FALSE ? 1 : 0,
-                ClassOf(control) == "Button" && checked == BST_CHECKED ? 1 : 0);
+                ClassOf(control).c_str(), CaptionOf(control).c_str(), IsWindowVisible(control) != FALSE ? 1 : 0,
+                button && checked == BST_CHECKED ? 1 : 0);
         }
     }
     return 0;

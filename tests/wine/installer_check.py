@@ -128,6 +128,9 @@ def check_by_hand(desktop, inspector, setup):
     """Installed for the current user through its pages: Return on each, up to the last,
     which offers to start Kolvarin, ticked; finishing starts it."""
     installer = desktop.spawn("installer", [wine_env.WINE, setup, "/CurrentUser"])
+    # Shown on the X display before Windows is asked about its controls.
+    wait_until(lambda: desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Installation von Kolvarin"],
+                                   check_status=False).strip(), "the installer's window")
 
     def finish_page():
         rows = [dict(field.split("=", 1) for field in line.split("\t")) for line in inspector_controls(desktop, inspector)]
@@ -138,7 +141,8 @@ def check_by_hand(desktop, inspector, setup):
         # Not there yet: on to the next page, once the page with its button is shown.
         buttons = [row for row in shown if row["class"] == "Button" and row["text"] in ("&Weiter >", "&Installieren")]
         if buttons:
-            desktop.wait_active(buttons[0]["dialog"])
+            # Its caption ends in a blank, which X's name search does not keep: Windows' view.
+            inspector.wait_foreground(buttons[0]["dialog"])
             desktop.key("Return")
         return None
 
@@ -155,7 +159,7 @@ def check_by_hand(desktop, inspector, setup):
 
 
 def inspector_controls(desktop, inspector):
-    result = desktop.wine([inspector, "controls"])
+    result = desktop.wine([inspector.exe, "controls"])
     return result.stdout.splitlines()
 
 
