@@ -1,8 +1,10 @@
 include_guard(GLOBAL)
 # The resources of a Windows program: the icon MAINICON (32 × 32 pixels, 16 colours, made
 # at build time from the toolkit's XPM icon), version information and the application
-# manifest (UTF-8 as the ANSI code page, the system's current look for the message box).
+# manifest (UTF-8 as the ANSI code page, the system's current look for the message box,
+# no administrator rights). The copyright line is the installer's too.
 find_program(KOLVARIN_IMAGEMAGICK_CONVERT convert REQUIRED)
+set(KOLVARIN_COPYRIGHT "Copyright 2026 The Kolvarin developers")
 set(KOLVARIN_ICO ${CMAKE_BINARY_DIR}/resources/MAINICON.ico)
 set(KOLVARIN_ICON_SOURCE ${PROJECT_SOURCE_DIR}/toolkit/resources/MAINICON.xpm)
 add_custom_command(OUTPUT ${KOLVARIN_ICO}

@@ -20,6 +20,15 @@ if(APPSTREAMCLI)
     add_test(NAME packaging_installed_tree COMMAND ${APPSTREAMCLI} validate-tree --no-net ${KOLVARIN_INSTALL_TEST})
     set_tests_properties(packaging_installed_tree PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
 endif()
+# Every file of the installed tree, every library the programs load and every font they
+# embed has a row in the licence table whose licence allows shipping it with Kolvarin;
+# the copyright file names the same licences.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME packaging_licenses
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_licenses.py
+        --table ${CMAKE_CURRENT_SOURCE_DIR}/licenses.txt --tree deb ${KOLVARIN_INSTALL_TEST}
+        --copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
+set_tests_properties(packaging_licenses PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
 
 # The Debian package, built from its own Release tree without the test tools, checked with
 # lintian, installed with apt into a clean Debian 12 root and started there. It does not

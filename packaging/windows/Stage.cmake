@@ -1,7 +1,8 @@
 # Stages the Windows programs with what they need to run, and writes the two downloads.
 # Run with cmake -P and these variables: PROGRAMS (the .exe files), QT_PREFIX, RUNTIME_DLLS,
-# STRIP, STAGE, LICENSES (files for licenses/), QT_TRANSLATIONS, NSIS_SCRIPT, MAKENSIS,
-# ICON, VERSION, OUTPUT_DIR. Lists are separated by "|".
+# STRIP, STAGE, LICENSES (files for licenses/), LICENSE_TABLE (packaging/licenses.txt),
+# LICENSES_TEMPLATE, README, QT_SOURCE (the Qt's source folder), QT_TRANSLATIONS,
+# NSIS_SCRIPT, MAKENSIS, ICON, VERSION, COPYRIGHT, OUTPUT_DIR. Lists are separated by "|".
 foreach(list PROGRAMS RUNTIME_DLLS LICENSES)
     string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
@@ -31,6 +32,50 @@ endif()
 foreach(license IN LISTS LICENSES)
     file(COPY ${license} DESTINATION ${STAGE}/licenses)
 endforeach()
+configure_file(${README} ${STAGE}/Liesmich.txt @ONLY)
+
+# LICENSES.txt: the rows of the licence table for this folder, one line per part.
+file(GLOB dsc RELATIVE ${QT_SOURCE} ${QT_SOURCE}/qt6-base_*.dsc)
+string(REGEX REPLACE "^qt6-base_(.*)\\.dsc$" "\\1" QT_SOURCE_VERSION "${dsc}")
+file(STRINGS ${LICENSE_TABLE} table_lines REGEX "^win \\|")
+set(ROWS "")
+foreach(line IN LISTS table_lines)
+    string(REPLACE "|" ";" fields "${line}")
+    list(TRANSFORM fields STRIP)
+    list(GET fields 1 kind)
+    list(GET fields 2 name)
+    list(GET fields 3 licence)
+    list(GET fields 4 notice)
+    list(GET fields 5 what)
+    if(kind STREQUAL "library")
+        continue()
+    endif()
+    string(REPLACE "/" "\\" name "${name}")
+    string(REPLACE "/" "\\" notice "${notice}")
+    if(kind STREQUAL "embedded")
+        string(REGEX REPLACE ",.*" "" name "${name}")
+        set(name "font ${name}")
+    elseif(kind STREQUAL "static")
+        set(name "in the programs: ${name}")
+    endif()
+    string(REPLACE "LicenseRef-Kolvarin" "Kolvarin's licence (all rights reserved)" licence "${licence}")
+    string(REPLACE "LicenseRef-Notice" "a licence text or notice" licence "${licence}")
+    string(APPEND ROWS "${name}\n    ${what}; ${licence}")
+    if(NOT notice STREQUAL "-")
+        string(APPEND ROWS " (${notice})")
+    endif()
+    string(APPEND ROWS "\n")
+endforeach()
+configure_file(${LICENSES_TEMPLATE} ${STAGE}/LICENSES.txt @ONLY)
+
+# Text files as Windows editors expect them: CRLF line ends.
+file(GLOB_RECURSE texts ${STAGE}/*.txt)
+foreach(text IN LISTS texts)
+    file(READ ${text} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${text} "${content}")
+endforeach()
 
 # The lists of files for the installer: what it writes and what its uninstaller removes.
 file(GLOB_RECURSE staged RELATIVE ${STAGE} ${STAGE}/*)
@@ -56,6 +101,13 @@ foreach(folder IN LISTS folders)
     string(APPEND remove_lines "RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
 string(APPEND install_lines "SetOutPath \"$INSTDIR\"\n")
+# The installed size in KiB for Windows' list of programs.
+set(size 0)
+foreach(file IN LISTS staged)
+    file(SIZE ${STAGE}/${file} bytes)
+    math(EXPR size "${size} + ${bytes}")
+endforeach()
+math(EXPR size "(${size} + 1023) / 1024")
 get_filename_component(lists ${STAGE} DIRECTORY)
 file(WRITE ${lists}/install-files.nsh "${install_lines}")
 file(WRITE ${lists}/uninstall-files.nsh "${remove_lines}")
@@ -71,7 +123,7 @@ file(RENAME ${zip}.partial ${zip})
 
 set(setup ${OUTPUT_DIR}/kolvarin-${VERSION}-setup.exe)
 execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${STAGE} -DOUTFILE=${setup}.partial
-    -DFILES=${lists}/install-files.nsh -DUNFILES=${lists}/uninstall-files.nsh -DICON=${ICON} ${NSIS_SCRIPT}
+    -DFILES=${lists}/install-files.nsh -DUNFILES=${lists}/uninstall-files.nsh -DICON=${ICON} -DSIZE=${size} "-DCOPYRIGHT=${COPYRIGHT}" ${NSIS_SCRIPT}
     COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${setup}.partial ${setup})
 message(STATUS "Windows downloads: ${zip}, ${setup}")

@@ -1,9 +1,11 @@
-; The Kolvarin installer: for the current user (no administrator rights needed) or for all
-; users, chosen on the first page or with /CurrentUser or /AllUsers (/S installs silently).
-; A Start-menu entry with the program's icon; an uninstaller that removes every file the
-; installer wrote, the Start-menu entry and the registry keys.
+; The Kolvarin installer: for the current user, without administrator rights and without
+; Windows asking for them; for all users when started as administrator ("Als
+; Administrator ausführen"), chosen on the first page or with /CurrentUser or /AllUsers
+; (/S installs silently). A Start-menu entry with the program's icon; the last page offers
+; to start Kolvarin. An uninstaller that removes every file the installer wrote, the
+; Start-menu entry, the registry keys and its own copy in the temporary folder.
 ; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
-; UNFILES (the lists of files to install and remove), ICON.
+; UNFILES (the lists of files to install and remove), ICON, SIZE (the installed size in KiB), COPYRIGHT.
 ; A 64-bit installer for a 64-bit program (it needs no 32-bit Windows layer).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -23,6 +25,10 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallDir"
 !include MultiUser.nsh
 !include MUI2.nsh
+; MultiUser.nsh asks for the highest rights the user has, so Windows would ask an
+; administrator to confirm even an installation for the current user only. Rights are
+; asked for only by starting the installer as administrator.
+RequestExecutionLevel user
 
 Name "${APPNAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -32,6 +38,9 @@ OutFile "${OUTFILE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\kolvarin.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Kolvarin starten"
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
@@ -41,7 +50,7 @@ VIAddVersionKey /LANG=${LANG_GERMAN} "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=${LANG_GERMAN} "FileDescription" "${APPNAME} Installation"
 VIAddVersionKey /LANG=${LANG_GERMAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_GERMAN} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "2026 The Kolvarin developers"
+VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "${COPYRIGHT}"
 
 Function .onInit
     !insertmacro MULTIUSER_INIT
@@ -49,6 +58,19 @@ FunctionEnd
 
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+; The uninstaller runs from a copy of itself in the temporary folder (~nsu*.tmp), which
+; Windows would remove only at the next start. A hidden command removes it as soon as
+; this process has ended and frees the file, trying once a second for half a minute.
+Function un.onUninstSuccess
+    StrCpy $0 $EXEDIR 4 -9
+    ${If} $EXEDIR != $INSTDIR
+    ${AndIf} $0 == "~nsu"
+        ExecShell "open" "$SYSDIR\cmd.exe" \
+            '/d /c for /l %i in (1,1,30) do (if exist "$EXEDIR" (rd /s /q "$EXEDIR" & ping -n 2 127.0.0.1 >nul))' \
+            SW_HIDE
+    ${EndIf}
 FunctionEnd
 
 Section "Kolvarin"
@@ -63,6 +85,7 @@ Section "Kolvarin"
     WriteRegStr SHCTX "${UNINSTKEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTKEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode'
     WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTKEY}" "EstimatedSize" ${SIZE}
     WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
 SectionEnd

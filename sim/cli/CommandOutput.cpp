@@ -1,5 +1,7 @@
 #include "CommandOutput.h"
 
+#include "Console.h"
+
 #include <cctype>
 #include <cerrno>
 #include <exception>
@@ -9,13 +11,13 @@ namespace simcli {
 
 void Complain(const std::string& message)
 {
-    std::fprintf(stderr, "kolvarin-sim: %s\n", message.c_str());
+    WriteText(stderr, "kolvarin-sim: " + message + "\n");
 }
 
 void WriteReport(std::FILE* stream, std::string_view text)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+    if (!WriteText(stream, text)) {
         throw std::runtime_error(WriteFailure(stream == stdout ? "" : "Standardfehlerausgabe", errno));
     }
 }

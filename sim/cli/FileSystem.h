@@ -1,5 +1,5 @@
 // What an output file needs of the operating system: a file's identity, a new file
-// with a unique name, and a rename that replaces its target.
+// with a unique name, data stored on the disk, and a rename that replaces its target.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,10 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) noexcept
 // The file a path names, with links followed; nothing when it does not exist or
 // cannot be examined.
 std::optional<FileIdentity> Identify(const std::string& path);
+
+// Whether two paths name the same file, whether it exists or not: through links, "..",
+// another spelling of the folder and, where the file system ignores it, another case.
+bool SameFile(const std::string& first, const std::string& second);
 
 // The file a path names with links followed, so that replacing it keeps the link.
 std::string ResolveLinks(const std::string& path);
@@ -62,8 +66,12 @@ inline TemporaryName TemporaryNameBeside(const std::string& target, std::string_
 // `permissions`. Throws std::runtime_error with the system's reason.
 NewFile CreateBeside(const std::string& target, unsigned permissions);
 
-// Renames `from` onto `to`, replacing it in one step, once `from` is on the disk.
-// Throws std::runtime_error with the system's reason.
+// Writes the stream's buffer and the system's cache of the file to the disk, so that the
+// rename that follows never shows a file whose data is not stored yet. False on failure.
+bool FlushToDisk(std::FILE* stream);
+
+// Renames `from` onto `to`, replacing it in one step, and stores the new name on the
+// disk. Throws std::runtime_error with the system's reason.
 void Replace(const std::string& from, const std::string& to);
 
 void Remove(const std::string& path) noexcept;

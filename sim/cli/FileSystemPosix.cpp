@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +22,18 @@ std::optional<FileIdentity> Identify(const std::string& path)
     }
     return FileIdentity{S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
         static_cast<std::uint64_t>(info.st_ino), static_cast<unsigned>(info.st_mode & 07777U)};
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto a = fs::weakly_canonical(fs::absolute(first, error), error);
+    if (error) {
+        return first == second;
+    }
+    const auto b = fs::weakly_canonical(fs::absolute(second, error), error);
+    return error ? first == second : a == b;
 }
 
 std::string ResolveLinks(const std::string& path)
@@ -67,28 +80,23 @@ NewFile CreateBeside(const std::string& target, unsigned permissions)
     return {stream, pattern};
 }
 
+bool FlushToDisk(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+}
+
 void Replace(const std::string& from, const std::string& to)
 {
-    // The data on the disk before the name: after a crash the target is old or new,
-    // never empty.
-    const int file = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0 || ::fsync(file) != 0) {
-        const int failure = errno;
-        if (file >= 0) {
-            ::close(file);
-        }
-        throw std::runtime_error(sim::SystemErrorText(failure));
-    }
-    ::close(file);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         throw std::runtime_error(sim::SystemErrorText(errno));
     }
-    // The folder's new entry too; a file system that cannot sync a folder needs not.
+    // The new name is stored with its folder. Not every file system can sync a folder;
+    // the file itself is complete either way.
     const std::string folder = std::filesystem::path(to).parent_path().string();
-    const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
     }
 }
 

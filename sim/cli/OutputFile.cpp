@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace simcli {
 
@@ -19,14 +18,7 @@ std::string WriteFailure(const std::string& name, int error)
 
 bool SameTarget(const std::string& first, const std::string& second)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto a = fs::weakly_canonical(fs::absolute(first, error), error);
-    if (error) {
-        return first == second;
-    }
-    const auto b = fs::weakly_canonical(fs::absolute(second, error), error);
-    return error ? first == second : a == b;
+    return filesystem::SameFile(first, second);
 }
 
 OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& inputs)
@@ -79,7 +71,7 @@ void OutputFile::Commit()
     // system that writes on close) keeps the old file.
     std::FILE* stream = stream_.release();
     errno = 0;
-    const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    const bool flushed = filesystem::FlushToDisk(stream) && std::ferror(stream) == 0;
     const int flushError = errno;
     const bool closed = std::fclose(stream) == 0;
     if (!flushed || !closed) {

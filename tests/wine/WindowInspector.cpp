@@ -7,6 +7,8 @@
 //   window-inspector box       the open message box: caption, text, owner and buttons
 //                              (its icon is read from the screen by the test)
 //   window-inspector close-app the task-list entry's close command on the application window
+//   window-inspector controls  the controls of every visible dialog (an installer's pages):
+//                              dialog, class, text, visible, checked
 #include <windows.h>
 
 #include <cstdio>
@@ -142,6 +144,51 @@ int CloseApplication()
     return 0;
 }
 
+// A control's caption as the system keeps it: no message to a program that may be busy.
+// On one line: a multi-line label's line ends as blanks.
+std::string CaptionOf(HWND control)
+{
+    wchar_t buffer[512] = {};
+    const int length = GetWindowTextW(control, buffer, 512);
+    std::string text = Utf8(std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0)));
+    for (char& character : text) {
+        if (character == '\r' || character == '\n' || character == '\t') {
+            character = ' ';
+        }
+    }
+    return text;
+}
+
+int ListControls()
+{
+    for (const HWND dialog : TopLevelWindows()) {
+        if (ClassOf(dialog) != "#32770" || IsWindowVisible(dialog) == FALSE) {
+            continue;
+        }
+        std::vector<HWND> controls;
+        EnumChildWindows(
+            dialog,
+            [](HWND control, LPARAM list) -> BOOL {
+                // NOLINTNEXTLINE(performance-no-int-to-ptr)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(control);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&controls));
+        const std::string title = CaptionOf(dialog);
+        for (const HWND control : controls) {
+            const bool button = ClassOf(control) == "Button";
+            DWORD_PTR checked = BST_UNCHECKED;
+            if (button) {
+                SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 1000, &checked);
+            }
+            std::printf("dialog=%s\tclass=%s\ttext=%s\tvisible=%d\tchecked=%d\n", title.c_str(),
+                ClassOf(control).c_str(), CaptionOf(control).c_str(), IsWindowVisible(control) != FALSE ? 1 : 0,
+                button && checked == BST_CHECKED ? 1 : 0);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -156,6 +203,9 @@ int main(int argc, char* argv[])
     if (command == "close-app") {
         return CloseApplication();
     }
-    std::fprintf(stderr, "usage: window-inspector windows|box|close-app\n");
+    if (command == "controls") {
+        return ListControls();
+    }
+    std::fprintf(stderr, "usage: window-inspector windows|box|close-app|controls\n");
     return 2;
 }

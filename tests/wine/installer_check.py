@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
 """The installer under Wine, in a fresh prefix: a silent installation for the current user
-and one for all users; each time the program is started from the installed place (its
-starting balance window must show) and ended, then the silent uninstallation must leave
-no file, Start-menu entry or registry key behind.
+and one for all users; each time the installed folder passes the licence check, the
+uninstall entry gives the installed size, the program is started from the installed place
+(its starting balance window must show) and ended, then the silent uninstallation must
+leave no file, Start-menu entry, registry key or copy of itself in the temporary folder
+behind. The installer asks Windows for no administrator rights. Installed by hand, its
+last page offers "Kolvarin starten", ticked, and finishing it starts Kolvarin.
 
-Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]...
+Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]... --inspector EXE
+           --table LICENCE_TABLE --checker SCRIPT --objdump PROGRAM
 """
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_e2e import Program, WineDesktop  # noqa: E402
+from wine_e2e import Inspector, Program, WineDesktop  # noqa: E402
+import wine_env  # noqa: E402
 from e2e_desktop import DEADLINE, E2EError, check, wait_until  # noqa: E402
 
 
@@ -28,6 +34,24 @@ def drive_files(env):
             continue
         found.update(os.path.join(relative, name) for name in folders + files)
     return found
+
+
+def temporary_copies(env):
+    """The uninstaller's copies of itself (~nsu*.tmp) in any temporary folder."""
+    root = os.path.join(env["WINEPREFIX"], "drive_c")
+    found = []
+    for folder, folders, _ in os.walk(root):
+        if "temp" in folder.lower().split(os.sep):
+            found += [os.path.join(folder, name) for name in folders if name.lower().startswith("~nsu")]
+    return found
+
+
+def registry_dword(desktop, key, value):
+    result = desktop.wine(["reg", "query", key, "/v", value])
+    for line in result.stdout.splitlines():
+        if value in line and "REG_DWORD" in line:
+            return int(line.split("REG_DWORD", 1)[1].strip(), 16)
+    return None
 
 
 def registry_keys(desktop, key):
@@ -48,7 +72,8 @@ def unix_path(desktop, windows_path):
     return result.stdout.strip()
 
 
-def check_mode(desktop, setup, mode, hive):
+def check_mode(desktop, args, mode, hive):
+    setup = args.setup
     before = drive_files(desktop.env)
     result = desktop.wine([setup, "/S", "/" + mode], timeout=300)
     check(result.returncode == 0, f"{mode}: the installer returned {result.returncode}")
@@ -57,8 +82,17 @@ def check_mode(desktop, setup, mode, hive):
     check(os.path.exists(program), f"{mode}: {program} is missing")
     added = drive_files(desktop.env) - before
     check(any(path.lower().endswith("kolvarin.lnk") for path in added), f"{mode}: no Start-menu entry: {sorted(added)}")
-    check(registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
-          f"{mode}: no uninstall entry")
+    uninstall_key = hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"
+    check(registry_keys(desktop, uninstall_key), f"{mode}: no uninstall entry")
+    # The size Windows' list of programs shows: what was installed, without the uninstaller.
+    installed_folder = unix_path(desktop, folder)
+    size = sum(os.path.getsize(os.path.join(place, name)) for place, _, names in os.walk(installed_folder)
+               for name in names if name != "Uninstall.exe")
+    estimated = registry_dword(desktop, uninstall_key, "EstimatedSize")
+    check(estimated == (size + 1023) // 1024, f"{mode}: EstimatedSize {estimated}, installed {size} bytes")
+    licences = subprocess.run([sys.executable, args.checker, "--table", args.table, "--tree", "win",
+                               installed_folder, "--objdump", args.objdump], capture_output=True, text=True)
+    check(licences.returncode == 0, f"{mode}: the installed folder's licences:\n{licences.stdout}{licences.stderr}")
 
     # The installed program starts from there and ends with status 0.
     installed = drive_files(desktop.env)
@@ -82,23 +116,73 @@ def check_mode(desktop, setup, mode, hive):
     except E2EError:
         raise E2EError(f"{mode}: left behind: {sorted(drive_files(desktop.env) - expected)}") from None
     check(not registry_keys(desktop, hive + "\\Software\\Kolvarin"), f"{mode}: Software\\Kolvarin left behind")
+    try:
+        wait_until(lambda: not temporary_copies(desktop.env), f"{mode}: the uninstaller's copy to go", timeout=DEADLINE * 4)
+    except E2EError:
+        raise E2EError(f"{mode}: left in the temporary folder: {temporary_copies(desktop.env)}") from None
     check(not registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
           f"{mode}: the uninstall entry left behind")
 
 
+def check_by_hand(desktop, inspector, setup):
+    """Installed for the current user through its pages: Return on each, up to the last,
+    which offers to start Kolvarin, ticked; finishing starts it."""
+    installer = desktop.spawn("installer", [wine_env.WINE, setup, "/CurrentUser"])
+    # Shown on the X display before Windows is asked about its controls.
+    wait_until(lambda: desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Installation von Kolvarin"],
+                                   check_status=False).strip(), "the installer's window")
+
+    def finish_page():
+        rows = [dict(field.split("=", 1) for field in line.split("\t")) for line in inspector_controls(desktop, inspector)]
+        shown = [row for row in rows if row["visible"] == "1"]
+        start = [row for row in shown if row["text"] == "Kolvarin starten"]
+        if start:
+            return start[0]
+        # Not there yet: on to the next page, once the page with its button is shown.
+        buttons = [row for row in shown if row["class"] == "Button" and row["text"] in ("&Weiter >", "&Installieren")]
+        if buttons:
+            # Its caption ends in a blank, which X's name search does not keep: Windows' view.
+            inspector.wait_foreground(buttons[0]["dialog"])
+            desktop.key("Return")
+        return None
+
+    start = wait_until(finish_page, "the last page with \"Kolvarin starten\"", timeout=DEADLINE * 4)
+    check(start["checked"] == "1", f"\"Kolvarin starten\" is not ticked: {start}")
+    desktop.key("Return")
+    desktop.wait_active("Anfangssaldo")
+    desktop.key("alt+F4")
+    desktop.x_gone("Anfangssaldo")
+    desktop.wait_active("Kolvarin Vers. 1.0")
+    desktop.key("alt+F4")
+    desktop.x_gone("Kolvarin Vers. 1.0")
+    check(installer.wait(DEADLINE) == 0, "the installer did not end with status 0")
+
+
+def inspector_controls(desktop, inspector):
+    result = desktop.wine([inspector.exe, "controls"])
+    return result.stdout.splitlines()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--setup", required=True)
-    parser.add_argument("--template", required=True)
+    for option in ("--setup", "--template", "--inspector", "--table", "--checker", "--objdump"):
+        parser.add_argument(option, required=True)
     parser.add_argument("--path", action="append", default=[])
     args = parser.parse_args()
+    # Windows asks for administrator rights only when the manifest wants them.
+    with open(args.setup, "rb") as setup:
+        levels = re.findall(rb'requestedExecutionLevel level="(\w+)"', setup.read())
+    if levels != [b"asInvoker"]:
+        print(f"FAILED: the installer's manifest asks for {levels}, not asInvoker", file=sys.stderr)
+        return 1
     # No DLL folders: the installed program must run with what the installer brought.
     with WineDesktop(args.template, []) as desktop:
-        def both_modes():
-            check_mode(desktop, args.setup, "CurrentUser", "HKCU")
-            check_mode(desktop, args.setup, "AllUsers", "HKLM")
+        def all_modes():
+            check_mode(desktop, args, "CurrentUser", "HKCU")
+            check_mode(desktop, args, "AllUsers", "HKLM")
+            check_by_hand(desktop, Inspector(desktop, args.inspector), args.setup)
 
-        return desktop.run_reported(both_modes)
+        return desktop.run_reported(all_modes)
 
 
 if __name__ == "__main__":

@@ -3,10 +3,12 @@
 simulation (when the Linux program is given), a spin file whose name has umlauts, a trace
 written under a name with umlauts and replaced in place, a trace over its input refused;
 PNG charts like the Linux build's (see PICTURE_TOLERANCE), SVG refused in one line with
-status 2, as --help says.
+status 2, as --help says. In a console window (console-runner.exe) on a German console's
+code page and on 65001, the report and a refusal show their umlauts, and the console's
+code page is left as it was.
 
 Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
-                    [--output DIR]
+                    [--output DIR] [--console-runner EXE]
 """
 
 import argparse
@@ -41,6 +43,39 @@ CHARTS = {
 PICTURE_TOLERANCE = (64, 0.002)
 
 
+# In a console: the report (standard output) and a refusal (standard error).
+CONSOLE_RUNS = [
+    (["backtest", "Spielfolge Köln.txt"], 0, "Köln"),
+    (["backtest", "--trace", "Spielfolge Köln.txt", "Spielfolge Köln.txt"], 2, "überschrieben"),
+]
+
+
+def console_failures(args, env, work):
+    failures = []
+    for codepage in (850, 65001):
+        for arguments, status, word in CONSOLE_RUNS:
+            what = f"console, code page {codepage}, {arguments}"
+            result = subprocess.run([wine_env.WINE, args.console_runner, str(codepage),
+                                     wine_env.windows_path(args.program), *arguments],
+                                    env=env, cwd=work, capture_output=True, timeout=300)
+            lines = result.stdout.decode(errors="replace").splitlines()
+            if result.returncode != 0 or not lines:
+                failures.append(f"{what}: the console runner failed: {result.stderr!r}")
+                continue
+            if lines[0] != f"status={status} codepage={codepage}":
+                failures.append(f"{what}: {lines[0]} (the program's status, the console's code page after it)")
+            shown = "\n".join(lines[1:])
+            if word not in shown or "\ufffd" in shown:
+                failures.append(f"{what}: the console shows\n{shown}")
+            if args.linux:
+                linux = subprocess.run([args.linux, *arguments], cwd=work, capture_output=True, timeout=300)
+                expected = (linux.stdout + linux.stderr).decode().rstrip("\n").splitlines()
+                if [line.rstrip() for line in expected] != lines[1:]:
+                    failures.append(f"{what}: the console shows\n{shown}\n--- the Linux build writes\n"
+                                    + "\n".join(expected))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -49,12 +84,14 @@ def main():
     parser.add_argument("--path", action="append", default=[])
     parser.add_argument("--linux")
     parser.add_argument("--output", default=tempfile.gettempdir())
+    parser.add_argument("--console-runner")
     args = parser.parse_args()
     failures = []
     work = tempfile.mkdtemp(prefix="kolvarin-sim-wine-")
     try:
         shutil.copy(os.path.join(args.data, "example.txt"), os.path.join(work, "Spielfolge Köln.txt"))
-        with wine_env.private_prefix(args.template, args.path) as env:
+        # Wine's null display driver: the console windows exist without an X server.
+        with wine_env.private_prefix(args.template, args.path, headless=True) as env:
             def windows(arguments):
                 return subprocess.run([wine_env.WINE, args.program, *arguments], env=env, cwd=work,
                                       capture_output=True, timeout=300)
@@ -102,6 +139,9 @@ def main():
             if files != sorted([spins, "Verlauf Köln.csv"]):
                 failures.append(f"files after the traces: {files}")
 
+            if args.console_runner:
+                failures += console_failures(args, env, work)
+
             for name, arguments in CHARTS.items():
                 picture = f"{name}-windows.png"
                 result = windows([*arguments, "--plot", picture])
@@ -131,7 +171,7 @@ def main():
                 failures.append(f"--plot .svg: status {svg.returncode}, output {svg.stdout!r}, errors {lines!r}")
             if os.path.exists(os.path.join(work, "Verlauf.svg")):
                 failures.append("--plot .svg wrote a file")
-            usage = windows(["--help"])
+            usage = windows(["simulate", "--help"])
             if "nur PNG" not in usage.stdout.decode(errors="replace"):
                 failures.append("--help does not say that charts are PNG only")
     finally:

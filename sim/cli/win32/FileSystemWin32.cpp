@@ -1,9 +1,11 @@
 // Windows: narrow paths throughout. The program's manifest makes UTF-8 the process's
-// code page, so the names in argv and the ones passed here are the same UTF-8 bytes.
+// code page, so the names in argv and the ones passed here are the same UTF-8 bytes;
+// where names are compared they are taken as UTF-16, as Windows compares them.
 #include "FileSystem.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <io.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace simcli::filesystem {
 
@@ -60,6 +63,58 @@ std::string SystemReason(DWORD error)
     return reason.empty() ? "Fehler " + std::to_string(error) : reason;
 }
 
+std::wstring Wide(const std::string& text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+// The absolute form of a path: relative to the current folder, or to the drive's current
+// folder for "C:name"; "." and ".." resolved, trailing dots and spaces dropped.
+std::wstring FullPath(const std::wstring& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            return path;
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
+}
+
+// A file or folder's volume and index, which every name of it shares.
+std::optional<std::pair<DWORD, std::uint64_t>> IndexOf(const std::wstring& path)
+{
+    const Handle file(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK
+        || GetFileInformationByHandle(file.Get(), &info) == FALSE) {
+        return std::nullopt;
+    }
+    return std::pair{
+        info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32U) | info.nFileIndexLow};
+}
+
+// Names as Windows' file systems compare them: ordinal, ignoring case.
+bool SameName(const std::wstring& first, const std::wstring& second)
+{
+    return CompareStringOrdinal(
+               first.data(), static_cast<int>(first.size()), second.data(), static_cast<int>(second.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
 // Six characters for a temporary name: not secret, only unlikely to be taken; a name
 // that is taken is skipped by the exclusive create.
 std::string SixCharacters(std::uint64_t seed)
@@ -92,6 +147,29 @@ std::optional<FileIdentity> Identify(const std::string& path)
         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32U) | info.nFileIndexLow, 0};
 }
 
+bool SameFile(const std::string& first, const std::string& second)
+{
+    const std::wstring a = FullPath(Wide(first));
+    const std::wstring b = FullPath(Wide(second));
+    const auto fileA = IndexOf(a);
+    const auto fileB = IndexOf(b);
+    if (fileA || fileB) {
+        return fileA == fileB;
+    }
+    // Neither exists yet: the same name in the same folder.
+    const std::size_t slashA = a.find_last_of(L"\\/");
+    const std::size_t slashB = b.find_last_of(L"\\/");
+    if (slashA == std::wstring::npos || slashB == std::wstring::npos) {
+        return SameName(a, b);
+    }
+    const auto folderA = IndexOf(a.substr(0, slashA + 1));
+    const auto folderB = IndexOf(b.substr(0, slashB + 1));
+    if (!folderA || !folderB) {
+        return SameName(a, b);
+    }
+    return folderA == folderB && SameName(a.substr(slashA + 1), b.substr(slashB + 1));
+}
+
 std::string ResolveLinks(const std::string& path)
 {
     const Handle file(OpenForAttributes(path));
@@ -121,7 +199,9 @@ unsigned NewFilePermissions()
 
 NewFile CreateBeside(const std::string& target, unsigned /*permissions*/)
 {
-    const auto [prefix, suffix] = TemporaryNameBeside(target, "/\\");
+    // "C:name" is a name in the drive's current folder: the temporary file goes beside it
+    // as "C:.name.XXXXXX.ext" (not ".C:name…", which would be a stream of a file ".C").
+    const auto [prefix, suffix] = TemporaryNameBeside(target, "/\\:");
     std::uint64_t seed = GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32U);
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed += static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ULL;
@@ -146,6 +226,17 @@ NewFile CreateBeside(const std::string& target, unsigned /*permissions*/)
         return {stream, path};
     }
     throw std::runtime_error(std::strerror(EEXIST));
+}
+
+bool FlushToDisk(std::FILE* stream)
+{
+    if (std::fflush(stream) != 0) {
+        return false;
+    }
+    // The C runtime hands the system's handle over as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != FALSE;
 }
 
 void Replace(const std::string& from, const std::string& to)
