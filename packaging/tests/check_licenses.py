@@ -22,8 +22,8 @@ import sys
 OWN = "LicenseRef-Kolvarin"
 # Licences under which a part may be shipped with a program that is not free software.
 ANYWHERE = {
-    OWN, "LicenseRef-Notice", "LicenseRef-Windows", "CC0-1.0", "BSD-3-Clause", "MIT", "Zlib", "ZPL-2.1",
-    "GPL-3.0-or-later WITH GCC-exception-3.1", "CPL-1.0 WITH LicenseRef-NSIS-LZMA-exception",
+    OWN, "LicenseRef-Notice", "LicenseRef-Windows", "CC0-1.0", "BSD-3-Clause", "MIT", "HPND-sell-variant",
+    "Zlib", "ZPL-2.1", "GPL-3.0-or-later WITH GCC-exception-3.1", "CPL-1.0 WITH LicenseRef-NSIS-LZMA-exception",
 }
 # Only as a library of its own that the program loads and that can be replaced, never
 # linked or embedded into the program.
