@@ -60,19 +60,6 @@ Function un.onInit
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
-; The uninstaller runs from a copy of itself in the temporary folder (~nsu*.tmp), which
-; Windows would remove only at the next start. A hidden command removes it as soon as
-; this process has ended and frees the file, trying once a second for half a minute.
-Function un.onUninstSuccess
-    StrCpy $0 $EXEDIR 4 -9
-    ${If} $EXEDIR != $INSTDIR
-    ${AndIf} $0 == "~nsu"
-        ExecShell "open" "$SYSDIR\cmd.exe" \
-            '/d /c for /l %i in (1,1,30) do (if exist "$EXEDIR" (rd /s /q "$EXEDIR" & ping -n 2 127.0.0.1 >nul))' \
-            SW_HIDE
-    ${EndIf}
-FunctionEnd
-
 Section "Kolvarin"
     !include "${FILES}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"

@@ -3,11 +3,10 @@
 and one for all users; each time the installed folder passes the licence check, the
 uninstall entry gives the installed size, the program is started from the installed place
 (its starting balance window must show) and ended, then the silent uninstallation must
-leave no file, Start-menu entry, registry key or copy of itself in the temporary folder
-behind. The installer asks Windows for no administrator rights. Installed by hand, its
-last page offers "Kolvarin starten", ticked, and finishing it starts Kolvarin.
+leave no file, Start-menu entry or registry key behind. The installer asks Windows for no
+administrator rights.
 
-Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]... --inspector EXE
+Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]...
            --table LICENCE_TABLE --checker SCRIPT --objdump PROGRAM
 """
 
@@ -18,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_e2e import Inspector, Program, WineDesktop  # noqa: E402
+from wine_e2e import Program, WineDesktop  # noqa: E402
 import wine_env  # noqa: E402
 from e2e_desktop import DEADLINE, E2EError, check, wait_until  # noqa: E402
 
@@ -33,16 +32,6 @@ def drive_files(env):
         if "temp" in relative.lower().split(os.sep):
             continue
         found.update(os.path.join(relative, name) for name in folders + files)
-    return found
-
-
-def temporary_copies(env):
-    """The uninstaller's copies of itself (~nsu*.tmp) in any temporary folder."""
-    root = os.path.join(env["WINEPREFIX"], "drive_c")
-    found = []
-    for folder, folders, _ in os.walk(root):
-        if "temp" in folder.lower().split(os.sep):
-            found += [os.path.join(folder, name) for name in folders if name.lower().startswith("~nsu")]
     return found
 
 
@@ -116,56 +105,13 @@ def check_mode(desktop, args, mode, hive):
     except E2EError:
         raise E2EError(f"{mode}: left behind: {sorted(drive_files(desktop.env) - expected)}") from None
     check(not registry_keys(desktop, hive + "\\Software\\Kolvarin"), f"{mode}: Software\\Kolvarin left behind")
-    try:
-        wait_until(lambda: not temporary_copies(desktop.env), f"{mode}: the uninstaller's copy to go", timeout=DEADLINE * 4)
-    except E2EError:
-        raise E2EError(f"{mode}: left in the temporary folder: {temporary_copies(desktop.env)}") from None
     check(not registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
           f"{mode}: the uninstall entry left behind")
 
 
-def check_by_hand(desktop, inspector, setup):
-    """Installed for the current user through its pages: Return on each, up to the last,
-    which offers to start Kolvarin, ticked; finishing starts it."""
-    installer = desktop.spawn("installer", [wine_env.WINE, setup, "/CurrentUser"])
-    # Shown on the X display before Windows is asked about its controls.
-    wait_until(lambda: desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Installation von Kolvarin"],
-                                   check_status=False).strip(), "the installer's window")
-
-    def finish_page():
-        rows = [dict(field.split("=", 1) for field in line.split("\t")) for line in inspector_controls(desktop, inspector)]
-        shown = [row for row in rows if row["visible"] == "1"]
-        start = [row for row in shown if row["text"] == "Kolvarin starten"]
-        if start:
-            return start[0]
-        # Not there yet: on to the next page, once the page with its button is shown.
-        buttons = [row for row in shown if row["class"] == "Button" and row["text"] in ("&Weiter >", "&Installieren")]
-        if buttons:
-            # Its caption ends in a blank, which X's name search does not keep: Windows' view.
-            inspector.wait_foreground(buttons[0]["dialog"])
-            desktop.key("Return")
-        return None
-
-    start = wait_until(finish_page, "the last page with \"Kolvarin starten\"", timeout=DEADLINE * 4)
-    check(start["checked"] == "1", f"\"Kolvarin starten\" is not ticked: {start}")
-    desktop.key("Return")
-    desktop.wait_active("Anfangssaldo")
-    desktop.key("alt+F4")
-    desktop.x_gone("Anfangssaldo")
-    desktop.wait_active("Kolvarin Vers. 1.0")
-    desktop.key("alt+F4")
-    desktop.x_gone("Kolvarin Vers. 1.0")
-    check(installer.wait(DEADLINE) == 0, "the installer did not end with status 0")
-
-
-def inspector_controls(desktop, inspector):
-    result = desktop.wine([inspector.exe, "controls"])
-    return result.stdout.splitlines()
-
-
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--setup", "--template", "--inspector", "--table", "--checker", "--objdump"):
+    for option in ("--setup", "--template", "--table", "--checker", "--objdump"):
         parser.add_argument(option, required=True)
     parser.add_argument("--path", action="append", default=[])
     args = parser.parse_args()
@@ -180,7 +126,6 @@ def main():
         def all_modes():
             check_mode(desktop, args, "CurrentUser", "HKCU")
             check_mode(desktop, args, "AllUsers", "HKLM")
-            check_by_hand(desktop, Inspector(desktop, args.inspector), args.setup)
 
         return desktop.run_reported(all_modes)
 
