@@ -426,6 +426,11 @@ def start_failures(desktop, binary):
     for what, changes, expected in [
         ("no display set", {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None}, NO_DISPLAY),
         ("an X display nobody serves", {"DISPLAY": ":65000", "QT_QPA_PLATFORM": "xcb"}, NO_DISPLAY),
+        ("a Wayland display nobody serves",
+         {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-kolvarin-none", "QT_QPA_PLATFORM": "wayland"}, NO_DISPLAY),
+        ("a Wayland display nobody serves, plugin debugging on",
+         {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-kolvarin-none", "QT_QPA_PLATFORM": "wayland",
+          "QT_DEBUG_PLUGINS": "1"}, NO_DISPLAY),
         ("a platform that does not exist", {"QT_QPA_PLATFORM": "nonexistent"}, platform_not_found),
         ("an X display nobody serves, plugin debugging on",
          {"DISPLAY": ":65000", "QT_QPA_PLATFORM": "xcb", "QT_DEBUG_PLUGINS": "1"}, NO_DISPLAY),
