@@ -23,12 +23,16 @@ endif()
 # Every file of the installed tree, every library the programs load and every font they
 # embed has a row in the licence table whose licence allows shipping it with Kolvarin;
 # the copyright file names the same licences.
+# The sanitizer tree leaves it out: its programs load the sanitizers' runtimes, which no
+# download carries.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME packaging_licenses
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_licenses.py
-        --table ${CMAKE_CURRENT_SOURCE_DIR}/licenses.txt --tree deb ${KOLVARIN_INSTALL_TEST}
-        --copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
-set_tests_properties(packaging_licenses PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
+if(NOT KOLVARIN_SANITIZE)
+    add_test(NAME packaging_licenses
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_licenses.py
+            --table ${CMAKE_CURRENT_SOURCE_DIR}/licenses.txt --tree deb ${KOLVARIN_INSTALL_TEST}
+            --copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
+    set_tests_properties(packaging_licenses PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
+endif()
 
 # The Debian package, built from its own Release tree without the test tools, checked with
 # lintian, installed with apt into a clean Debian 12 root and started there. It does not
