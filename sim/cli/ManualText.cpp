@@ -134,6 +134,10 @@ std::string OptionText(Command command, const OptionUse& use)
     if (!excluded.empty()) {
         text += "; not with " + Join(excluded, " or ");
     }
+    // The page is the same for every platform; the Windows program draws PNG only.
+    if (use.option == Option::Plot) {
+        text += "; on Windows PNG only (an SVG name is refused with exit status 2)";
+    }
     return Roff(text + ".");
 }
 
