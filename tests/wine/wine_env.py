@@ -106,7 +106,9 @@ def private_prefix(template, dll_paths=(), headless=False, variables=None):
     `variables` go into the prefix's registry as the user's environment: Wine does not
     hand QT_* variables of the Unix environment on to Windows programs."""
     ensure_template(template)
-    folder = tempfile.mkdtemp(prefix="kolvarin-wine-")
+    # Beside the template, on its file system: the copy links most of its files, and a link
+    # cannot cross into another file system (such as a /tmp of its own).
+    folder = tempfile.mkdtemp(prefix="kolvarin-wine-", dir=os.path.dirname(os.path.abspath(template)))
     prefix = os.path.join(folder, "prefix")
     env = base_environment(prefix, dll_paths)
     try:
