@@ -5,6 +5,7 @@
 // 65001, and even then not on every console. The console's code page is left as the
 // user set it.
 #include "Console.h"
+#include "Utf16.h"
 
 #include <windows.h>
 
@@ -37,17 +38,6 @@ HANDLE ConsoleOf(std::FILE* stream)
 }
 
 // UTF-8 as UTF-16; what is not UTF-8 becomes U+FFFD.
-std::wstring Utf16(std::string_view text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 bool WriteToConsole(HANDLE console, std::wstring_view text)
 {
     // Older consoles refuse very long writes: pieces of at most 8192 characters, never

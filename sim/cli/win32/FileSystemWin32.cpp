@@ -2,10 +2,10 @@
 // code page, so the names in argv and the ones passed here are the same UTF-8 bytes;
 // where names are compared they are taken as UTF-16, as Windows compares them.
 #include "FileSystem.h"
+#include "Utf16.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -61,17 +61,6 @@ std::string SystemReason(DWORD error)
         reason.pop_back();
     }
     return reason.empty() ? "Fehler " + std::to_string(error) : reason;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
 }
 
 // The absolute form of a path: relative to the current folder, or to the drive's current
@@ -149,8 +138,8 @@ std::optional<FileIdentity> Identify(const std::string& path)
 
 bool SameFile(const std::string& first, const std::string& second)
 {
-    const std::wstring a = FullPath(Wide(first));
-    const std::wstring b = FullPath(Wide(second));
+    const std::wstring a = FullPath(Utf16(first));
+    const std::wstring b = FullPath(Utf16(second));
     const auto fileA = IndexOf(a);
     const auto fileB = IndexOf(b);
     if (fileA || fileB) {
