@@ -6,6 +6,8 @@
 // The console's output code page is set to CODEPAGE first (850 is a German console's,
 // 65001 the one "chcp 65001" sets). Prints "status=<exit status> codepage=<the code page
 // after the program>", then the console's lines as UTF-8, without trailing blanks.
+#include "Utf8.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -14,18 +16,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size
-        = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
 
 std::wstring Quoted(const std::wstring& argument)
 {

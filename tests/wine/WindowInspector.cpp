@@ -9,6 +9,8 @@
 //   window-inspector close-app the task-list entry's close command on the application window
 //   window-inspector controls  the controls of every visible dialog (an installer's pages):
 //                              dialog, class, text, visible, checked
+#include "Utf8.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -16,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size
-        = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
 
 std::string TextOf(HWND window)
 {
