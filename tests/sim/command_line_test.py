@@ -115,11 +115,9 @@ class CommandLine(unittest.TestCase):
             ["simulate", "--start", "2147483648"],
             ["simulate", "--start", "+-5"],
             ["simulate", "--games", "12x"],
-            # Levels or reachable balances outside the engine's 32-bit range.
+            # Levels outside the engine's 32-bit range.
             ["simulate", "--start", "2147483647", "--target", "1"],
             ["simulate", "--start", "-2147483648", "--limit", "1"],
-            ["simulate", "--start", "2147483000", "--target", "0", "--max-coups", "1000"],
-            ["simulate", "--max-coups", "2147483647"],
             ["backtest", EXAMPLE, "--start", "2147483647", "--target", "1"],
             ["simulate", "--plot", "bild.jpg"],
             ["simulate", "--through"],
@@ -170,6 +168,56 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(lines[0].startswith("kolvarin-sim: "), lines)
                 self.assertTrue(lines[0].endswith(help_hint(arguments)), lines)
         self.assertEqual(os.listdir(self.folder.name), [])
+
+    def test_simulate_refuses_only_games_whose_balance_could_leave_the_32_bit_range(self):
+        """A game ends at its first notice, so its balance goes at most 7 (a stake) below
+        the loss level and 29 (a win of 36 on the coup after a stake) above the target
+        level, whatever the cap; a start beyond a level ends it on its first coup. Else
+        the cap must keep start ± 36 a coup in the range."""
+        refusal = ("kolvarin-sim: Anfangssaldo {}, Gewinnvorgabe {} und maximaler Verlust {} können den Saldo aus dem "
+                   "Zahlenbereich führen: S + T höchstens 2147483618 und S - L mindestens -2147483641{} "
+                   "(Hilfe: kolvarin-sim simulate --help)\n")
+        cases = [
+            # start, target, limit, max coups; the end of the refusal, or None for accepted
+            (100, 50, 50, 2147483647, None),
+            (2147483000, 0, 50, 1000, None),
+            (2147483618, 0, 50, 1000, None),  # the highest target level
+            (2147483619, 0, 50, 1000, ""),
+            (2147483647, 0, 50, 1, ""),
+            (-2147483641, 50, 0, 1000, None),  # the lowest loss level
+            (-2147483642, 50, 0, 1000, ""),
+            # Levels too near the ends of the range, but a start already beyond one of them.
+            (2147483647, -1, 50, 1000, None),
+            (-2147483648, 50, -1, 1000, None),
+            # Within 2 coups of 36 the balance stays below 2147483647, not within 3.
+            (2147483547, 80, 50, 2, None),
+            (2147483547, 80, 50, 3, ", oder --max-coups höchstens 2"),
+        ]
+        for start, target, limit, max_coups, refused in cases:
+            with self.subTest(start=start, target=target, limit=limit, max_coups=max_coups):
+                result = run("simulate", "--start", str(start), "--target", str(target), "--limit", str(limit),
+                             "--max-coups", str(max_coups), "--games", "1000", "--json")
+                if refused is None:
+                    self.assertEqual((result.returncode, result.stderr), (0, b""))
+                else:
+                    self.assertEqual(result.returncode, 2)
+                    self.assertEqual(result.stdout, b"")
+                    self.assertEqual(result.stderr.decode(), refusal.format(start, target, limit, refused))
+        # At the highest target level and the lowest loss level the games reach the ends
+        # of the range and play as they do from a start of 1000 (compared without the
+        # exact figures, which the edges do not get: exact wants 36 above the target level).
+        def played(start, target, limit):
+            report = json.loads(run("simulate", "--start", str(start), "--target", str(target), "--limit",
+                                    str(limit), "--games", "2000", "--json").stdout)
+            counts = [report[name] for name in ("games", "coups", "betting_coups", "hits")]
+            counts += [report["stopped"][reason]["games"] for reason in ("target", "limit", "cap")]
+            return counts, report["mean_final_balance"] - start
+        for start, target, limit in ((2147483618, 0, 50), (-2147483641, 50, 0)):
+            with self.subTest(start=start):
+                counts, mean_change = played(start, target, limit)
+                shifted_counts, shifted_mean_change = played(1000, target, limit)
+                self.assertEqual(counts, shifted_counts)
+                self.assertAlmostEqual(mean_change, shifted_mean_change, delta=1e-6)
 
     def test_help(self):
         result = run("--help")
