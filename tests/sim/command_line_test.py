@@ -7,6 +7,7 @@ import csv
 import io
 import json
 import os
+import random
 import resource
 import signal
 import subprocess
@@ -82,12 +83,19 @@ def german_environment(test):
 
 
 def peak_memory_kib(*arguments):
-    """The peak resident memory of one run, measured in a process of its own."""
-    probe = ("import resource, subprocess, sys\n"
-             "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
-             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-    result = subprocess.run([sys.executable, "-c", probe, PROGRAM, *arguments], capture_output=True, check=True,
-                            timeout=120)
+    """The peak resident memory of one run. A process's peak includes the memory of the
+    one it was forked from, so the run is forked by a bare interpreter of its own (some
+    5 MiB, about what the program itself takes) rather than by this one."""
+    probe = ("import os, sys\n"
+             "pid = os.fork()\n"
+             "if pid == 0:\n"
+             "    os.dup2(os.open(os.devnull, os.O_WRONLY), 1)\n"
+             "    os.execv(sys.argv[1], sys.argv[1:])\n"
+             "_, status, usage = os.wait4(pid, 0)\n"
+             "print(usage.ru_maxrss)\n"
+             "sys.exit(os.waitstatus_to_exitcode(status))\n")
+    result = subprocess.run([sys.executable, "-I", "-S", "-c", probe, PROGRAM, *arguments], capture_output=True,
+                            check=True, timeout=120)
     return int(result.stdout)
 
 
@@ -488,6 +496,24 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout, b"")
         self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {RESTART}: bei Coup 17 könnte der Saldo den "
                          "Zahlenbereich verlassen (Saldo 2.147.483.612)\n")
+
+    def test_restart_text_report_memory_does_not_grow_with_the_games(self):
+        """The text report of restarted files counts each game as it ends and keeps
+        none: ten times the games, the same peak memory."""
+        rng = random.Random(7)
+        numbers = rng.choices(range(37), k=370000)
+        content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
+        short = self.write("kurz.txt", content.encode())
+        long = self.write("lang.txt", content.encode() * 10)
+        # Games of some ten coups: about 37 000 in the short file, 370 000 in the long one.
+        settings = ["backtest", "--restart", "--target", "10", "--limit", "10"]
+        short_kib = peak_memory_kib(*settings, short)
+        long_kib = peak_memory_kib(*settings, long)
+        # Measured within 0.1 MiB of each other. 1 MiB leaves room for how the allocator
+        # and the loaded pages vary, and is below what 330 000 more games add at even
+        # 8 bytes each (some 2.5 MiB with the vector's spare room; a JSON report's some
+        # 40 bytes a game add some 18 MiB).
+        self.assertLessEqual(long_kib - short_kib, 1024, (short_kib, long_kib))
 
     def test_a_result_interval_needs_two_betting_coups(self):
         one = self.write("eins.txt", b"1 2 3 4 5 6 7 8\n")  # one betting coup, lost
