@@ -8,12 +8,16 @@ import io
 import json
 import os
 import random
+import re
+import select
 import resource
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 import unittest
 
 PROGRAM = sys.argv[1]
@@ -593,6 +597,61 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(rows[12], ["12", "20", "0", "0", "151", "", "1", "0"])
         report = result.stderr.decode()
         self.assertIn("erste Mitteilung: Gewinnziel erreicht bei Coup 11, Saldo 151 Stücke", report)
+
+    def test_progress_bar_shows_on_a_terminal_and_is_cleared_before_the_report(self):
+        """A backtest whose trace nobody reads yet waits on standard output after its
+        first read of the file, as long as the test likes: the bar, due after a second,
+        shows that part of the file on a terminal, and never shows on a pipe."""
+        rng = random.Random(5)
+        numbers = rng.choices(range(37), k=370000)
+        content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
+        # 4 MB of spins; their trace, some 40 MB, fills any pipe long before the file's end.
+        spins = self.write("spins.txt", content.encode() * 4)
+        arguments = [PROGRAM, "backtest", spins, "--through", "--trace", "-"]
+        try:
+            terminal, device = os.openpty()
+        except OSError:
+            self.skipTest("no pseudo-terminal")
+        self.addCleanup(os.close, terminal)
+        tty.setraw(device)  # the bytes as written, without line-end translation
+        # Started first, the piped run has waited at least as long as the other when that one's bar shows.
+        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device)
+        os.close(device)
+        for process in (piped, shown):
+            self.addCleanup(process.wait)
+            self.addCleanup(process.kill)
+        seen = bytearray()
+        while b"%" not in seen and select.select([terminal], [], [], 120)[0]:
+            seen += os.read(terminal, 4096)
+        self.assertIn(b"%", seen)
+
+        def read_to_the_end():
+            while True:
+                try:
+                    chunk = os.read(terminal, 4096)
+                except OSError:  # EIO once the program has closed the terminal
+                    return
+                if not chunk:
+                    return
+                seen.extend(chunk)
+        reader = threading.Thread(target=read_to_the_end)
+        reader.start()
+        piped_trace, report = piped.communicate(timeout=120)
+        shown_trace, _ = shown.communicate(timeout=120)
+        reader.join(timeout=120)
+        self.assertEqual((piped.returncode, shown.returncode), (0, 0))
+        self.assertEqual(piped_trace, shown_trace)
+        self.assertTrue(report.startswith(b"Backtest mit 1 Datei\n"), report)
+        self.assertNotIn(b"\r", report)
+        # Bars of 40 places for a share below 100 %, then the bar's line blanked, then
+        # the report as on the pipe.
+        bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
+        self.assertTrue(bars, seen[:200])
+        for places, percent in bars:
+            self.assertLess(int(percent), 100)
+            self.assertEqual(places.count(b"#"), int(percent) * 40 // 100, places)
+        self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
 
     def test_backtest_json_and_trace_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
