@@ -150,9 +150,16 @@ void CheckRange(const Arguments& arguments, const sim::GameSettings& game)
         throw UsageError("Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von "
             + std::to_string(AmountRange.lowest) + " bis " + std::to_string(AmountRange.highest));
     }
-    if (arguments.command == Command::Simulate && arguments.simulate.maxCoups > sim::SafeCoups(game)) {
-        throw UsageError("mit Anfangssaldo " + std::to_string(game.start) + " bleibt der Saldo nur bis "
-            + std::to_string(sim::SafeCoups(game)) + " Coups je Spiel im Zahlenbereich (--max-coups)");
+    // A simulated game ends at its first notice or after --max-coups coups.
+    if (arguments.command == Command::Simulate && !sim::LevelsBoundBalance(game)
+        && arguments.simulate.maxCoups > sim::SafeCoups(game)) {
+        const std::int64_t safeCoups = sim::SafeCoups(game);
+        throw UsageError("Anfangssaldo " + std::to_string(game.start) + ", Gewinnvorgabe " + std::to_string(game.target)
+            + " und maximaler Verlust " + std::to_string(game.limit)
+            + " können den Saldo aus dem Zahlenbereich führen: S + T höchstens "
+            + std::to_string(sim::HighestBalance - sim::MaxBalanceAboveTarget) + " und S - L mindestens "
+            + std::to_string(sim::LowestBalance + sim::MaxBalanceBelowLoss)
+            + (safeCoups > 0 ? ", oder --max-coups höchstens " + std::to_string(safeCoups) : std::string()));
     }
 }
 

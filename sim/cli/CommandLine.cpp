@@ -107,8 +107,12 @@ constexpr std::array CommandTable{
          "exakten Wert.",
             "simulate plays N games on uniform numbers 0 to 36. A game ends at its first notice (profit target "
             "before loss limit) or after M coups. Beside every estimate, simulate shows the exact figure."},
-        {"Die Stufen S + T und S - L müssen in diesem Bereich liegen, ebenso jeder Saldo nach M Coups.",
-            "The levels S + T and S - L must lie in this range, and so must every balance after M coups."},
+        {"Die Stufen S + T und S - L müssen in diesem Bereich liegen, ebenso S + T + 29 und S - L - 7 (so weit "
+         "bringt der letzte Coup eines Spiels den Saldo über die Stufen hinaus), sonst jeder Saldo nach M Coups. "
+         "Ein S jenseits einer Stufe beendet das Spiel beim ersten Coup.",
+            "The levels S + T and S - L must lie in this range, and so must S + T + 29 and S - L - 7 (as far as the "
+            "last coup of a game takes the balance beyond them), or else every balance after M coups. An S beyond a "
+            "level ends the game on its first coup."},
         SimulateOptions},
     CommandDefinition{Command::Backtest, "backtest", {"DATEI...", "FILE..."}, "spielt die Zahlen von Spieldateien nach",
         {"backtest spielt jede Datei als ein Spiel, mit --restart als eine Folge von Spielen. Ein Spiel endet bei "

@@ -22,23 +22,42 @@ struct GameSettings {
 // One coup moves the balance by at most the payout or the stake.
 inline constexpr std::int64_t MaxBalanceStep = std::max(Payout, StakePerCoup);
 
+inline constexpr std::int64_t LowestBalance = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int64_t HighestBalance = std::numeric_limits<std::int32_t>::max();
+
+// How far the coup that ends a game can take its balance beyond a level: below the
+// loss level by a stake; above the target level by a win, which comes only on the
+// coup after a stake, so from at most the target level less that stake.
+inline constexpr std::int64_t MaxBalanceAboveTarget = Payout - StakePerCoup;
+inline constexpr std::int64_t MaxBalanceBelowLoss = StakePerCoup;
+
 // Whether both levels, start + target and start - limit, are 32-bit numbers, as the
 // engine compares the balance with them in 32 bits.
 constexpr bool LevelsFit(const GameSettings& game) noexcept
 {
-    constexpr std::int64_t Lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
     const std::int64_t target = std::int64_t{game.start} + game.target;
     const std::int64_t loss = std::int64_t{game.start} - game.limit;
-    return target >= Lowest && target <= Highest && loss >= Lowest && loss <= Highest;
+    return target >= LowestBalance && target <= HighestBalance && loss >= LowestBalance && loss <= HighestBalance;
+}
+
+// Whether every balance of a game that ends at its first notice is a 32-bit number,
+// however many coups it lasts (the levels being 32-bit numbers). A start beyond a
+// level ends the game on its first coup, which neither stakes nor wins; from within
+// the levels the balance leaves them only on the coup that ends the game.
+constexpr bool LevelsBoundBalance(const GameSettings& game) noexcept
+{
+    const std::int64_t target = std::int64_t{game.start} + game.target;
+    const std::int64_t loss = std::int64_t{game.start} - game.limit;
+    if (game.start > target || game.start < loss) {
+        return true;
+    }
+    return target + MaxBalanceAboveTarget <= HighestBalance && loss - MaxBalanceBelowLoss >= LowestBalance;
 }
 
 // The most coups after which every balance a game can reach is still a 32-bit number.
 constexpr std::int64_t SafeCoups(const GameSettings& game) noexcept
 {
-    constexpr std::int64_t Lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t room = std::min(Highest - game.start, std::int64_t{game.start} - Lowest);
+    const std::int64_t room = std::min(HighestBalance - game.start, std::int64_t{game.start} - LowestBalance);
     return room / MaxBalanceStep;
 }
 

@@ -77,13 +77,53 @@ TEST(Arguments, RefusesWhatTheEngineCannotPlay)
              Words{"simulate", "--start", "+-5"},
              Words{"simulate", "--start", "2147483647", "--target", "1"},
              Words{"simulate", "--start", "-2147483648", "--limit", "1"},
-             Words{"simulate", "--max-coups", "59652321"}, // start 100: 100 + 36 M leaves the range
              Words{"backtest", "f.txt", "--start", "-2147483600", "--limit", "100"},
          }) {
         EXPECT_THROW(simcli::ParseArguments(words, 1), simcli::UsageError) << words[1] << " " << words[2];
     }
     EXPECT_EQ(simcli::ParseArguments({"simulate", "--start", "+5"}, 1).simulate.game.start, 5);
-    EXPECT_EQ(simcli::ParseArguments({"simulate", "--max-coups", "59652320"}, 1).simulate.maxCoups, 59652320);
+}
+
+// A simulated game ends at its first notice: below the loss level by at most a stake
+// (7), above the target level by at most a win after a stake (36 - 7), whatever the
+// cap. Where the levels do not bound the balance, the cap must: 36 a coup.
+TEST(Arguments, SimulateRefusesOnlyBalancesThatCouldLeaveTheRange)
+{
+    struct Case {
+        Words words;
+        bool accepted;
+    };
+    for (const Case& test : {
+             Case{{"simulate", "--max-coups", "2147483647"}, true},
+             Case{{"simulate", "--start", "2147483618", "--target", "0", "--max-coups", "2147483647"}, true},
+             Case{{"simulate", "--start", "2147483619", "--target", "0"}, false},
+             Case{{"simulate", "--start", "2147483000", "--target", "619", "--limit", "0"}, false},
+             Case{{"simulate", "--start", "-2147483641", "--limit", "0", "--max-coups", "2147483647"}, true},
+             Case{{"simulate", "--start", "-2147483642", "--limit", "0"}, false},
+             Case{{"simulate", "--start", "-2147483000", "--target", "0", "--limit", "642"}, false},
+             // A start beyond a level ends the game on its first coup, which moves no balance.
+             Case{{"simulate", "--start", "2147483647", "--target", "-1", "--max-coups", "2147483647"}, true},
+             Case{{"simulate", "--start", "-2147483648", "--limit", "-1", "--max-coups", "2147483647"}, true},
+             // 100 below the top: 2 coups of 36; 48 above the bottom: 1 coup.
+             Case{{"simulate", "--start", "2147483547", "--target", "80", "--max-coups", "2"}, true},
+             Case{{"simulate", "--start", "2147483547", "--target", "80", "--max-coups", "3"}, false},
+             Case{{"simulate", "--start", "-2147483600", "--limit", "45", "--max-coups", "1"}, true},
+             Case{{"simulate", "--start", "-2147483600", "--limit", "45", "--max-coups", "2"}, false},
+             // A backtest checks each coup as it plays it.
+             Case{{"backtest", "f.txt", "--start", "2147483647", "--target", "0"}, true},
+         }) {
+        std::string words;
+        for (const std::string& word : test.words) {
+            words += " " + word;
+        }
+        SCOPED_TRACE(words);
+        const std::string refusal = RefusalOf(test.words);
+        if (test.accepted) {
+            EXPECT_EQ(refusal, "(accepted)");
+        } else {
+            EXPECT_NE(refusal.find("können den Saldo aus dem Zahlenbereich führen"), std::string::npos) << refusal;
+        }
+    }
 }
 
 // Each numeric option takes the highest number of its range and refuses the next,

@@ -7,12 +7,17 @@ import csv
 import io
 import json
 import os
+import random
+import re
+import select
 import resource
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 import unittest
 
 PROGRAM = sys.argv[1]
@@ -82,12 +87,19 @@ def german_environment(test):
 
 
 def peak_memory_kib(*arguments):
-    """The peak resident memory of one run, measured in a process of its own."""
-    probe = ("import resource, subprocess, sys\n"
-             "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
-             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-    result = subprocess.run([sys.executable, "-c", probe, PROGRAM, *arguments], capture_output=True, check=True,
-                            timeout=120)
+    """The peak resident memory of one run. A process's peak includes the memory of the
+    one it was forked from, so the run is forked by a bare interpreter of its own (some
+    5 MiB, about what the program itself takes) rather than by this one."""
+    probe = ("import os, sys\n"
+             "pid = os.fork()\n"
+             "if pid == 0:\n"
+             "    os.dup2(os.open(os.devnull, os.O_WRONLY), 1)\n"
+             "    os.execv(sys.argv[1], sys.argv[1:])\n"
+             "_, status, usage = os.wait4(pid, 0)\n"
+             "print(usage.ru_maxrss)\n"
+             "sys.exit(os.waitstatus_to_exitcode(status))\n")
+    result = subprocess.run([sys.executable, "-I", "-S", "-c", probe, PROGRAM, *arguments], capture_output=True,
+                            check=True, timeout=120)
     return int(result.stdout)
 
 
@@ -115,11 +127,9 @@ class CommandLine(unittest.TestCase):
             ["simulate", "--start", "2147483648"],
             ["simulate", "--start", "+-5"],
             ["simulate", "--games", "12x"],
-            # Levels or reachable balances outside the engine's 32-bit range.
+            # Levels outside the engine's 32-bit range.
             ["simulate", "--start", "2147483647", "--target", "1"],
             ["simulate", "--start", "-2147483648", "--limit", "1"],
-            ["simulate", "--start", "2147483000", "--target", "0", "--max-coups", "1000"],
-            ["simulate", "--max-coups", "2147483647"],
             ["backtest", EXAMPLE, "--start", "2147483647", "--target", "1"],
             ["simulate", "--plot", "bild.jpg"],
             ["simulate", "--through"],
@@ -170,6 +180,56 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(lines[0].startswith("kolvarin-sim: "), lines)
                 self.assertTrue(lines[0].endswith(help_hint(arguments)), lines)
         self.assertEqual(os.listdir(self.folder.name), [])
+
+    def test_simulate_refuses_only_games_whose_balance_could_leave_the_32_bit_range(self):
+        """A game ends at its first notice, so its balance goes at most 7 (a stake) below
+        the loss level and 29 (a win of 36 on the coup after a stake) above the target
+        level, whatever the cap; a start beyond a level ends it on its first coup. Else
+        the cap must keep start ± 36 a coup in the range."""
+        refusal = ("kolvarin-sim: Anfangssaldo {}, Gewinnvorgabe {} und maximaler Verlust {} können den Saldo aus dem "
+                   "Zahlenbereich führen: S + T höchstens 2147483618 und S - L mindestens -2147483641{} "
+                   "(Hilfe: kolvarin-sim simulate --help)\n")
+        cases = [
+            # start, target, limit, max coups; the end of the refusal, or None for accepted
+            (100, 50, 50, 2147483647, None),
+            (2147483000, 0, 50, 1000, None),
+            (2147483618, 0, 50, 1000, None),  # the highest target level
+            (2147483619, 0, 50, 1000, ""),
+            (2147483647, 0, 50, 1, ""),
+            (-2147483641, 50, 0, 1000, None),  # the lowest loss level
+            (-2147483642, 50, 0, 1000, ""),
+            # Levels too near the ends of the range, but a start already beyond one of them.
+            (2147483647, -1, 50, 1000, None),
+            (-2147483648, 50, -1, 1000, None),
+            # Within 2 coups of 36 the balance stays below 2147483647, not within 3.
+            (2147483547, 80, 50, 2, None),
+            (2147483547, 80, 50, 3, ", oder --max-coups höchstens 2"),
+        ]
+        for start, target, limit, max_coups, refused in cases:
+            with self.subTest(start=start, target=target, limit=limit, max_coups=max_coups):
+                result = run("simulate", "--start", str(start), "--target", str(target), "--limit", str(limit),
+                             "--max-coups", str(max_coups), "--games", "1000", "--json")
+                if refused is None:
+                    self.assertEqual((result.returncode, result.stderr), (0, b""))
+                else:
+                    self.assertEqual(result.returncode, 2)
+                    self.assertEqual(result.stdout, b"")
+                    self.assertEqual(result.stderr.decode(), refusal.format(start, target, limit, refused))
+        # At the highest target level and the lowest loss level the games reach the ends
+        # of the range and play as they do from a start of 1000 (compared without the
+        # exact figures, which the edges do not get: exact wants 36 above the target level).
+        def played(start, target, limit):
+            report = json.loads(run("simulate", "--start", str(start), "--target", str(target), "--limit",
+                                    str(limit), "--games", "2000", "--json").stdout)
+            counts = [report[name] for name in ("games", "coups", "betting_coups", "hits")]
+            counts += [report["stopped"][reason]["games"] for reason in ("target", "limit", "cap")]
+            return counts, report["mean_final_balance"] - start
+        for start, target, limit in ((2147483618, 0, 50), (-2147483641, 50, 0)):
+            with self.subTest(start=start):
+                counts, mean_change = played(start, target, limit)
+                shifted_counts, shifted_mean_change = played(1000, target, limit)
+                self.assertEqual(counts, shifted_counts)
+                self.assertAlmostEqual(mean_change, shifted_mean_change, delta=1e-6)
 
     def test_help(self):
         result = run("--help")
@@ -441,6 +501,24 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {RESTART}: bei Coup 17 könnte der Saldo den "
                          "Zahlenbereich verlassen (Saldo 2.147.483.612)\n")
 
+    def test_restart_text_report_memory_does_not_grow_with_the_games(self):
+        """The text report of restarted files counts each game as it ends and keeps
+        none: ten times the games, the same peak memory."""
+        rng = random.Random(7)
+        numbers = rng.choices(range(37), k=370000)
+        content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
+        short = self.write("kurz.txt", content.encode())
+        long = self.write("lang.txt", content.encode() * 10)
+        # Games of some ten coups: about 37 000 in the short file, 370 000 in the long one.
+        settings = ["backtest", "--restart", "--target", "10", "--limit", "10"]
+        short_kib = peak_memory_kib(*settings, short)
+        long_kib = peak_memory_kib(*settings, long)
+        # Measured within 0.1 MiB of each other. 1 MiB leaves room for how the allocator
+        # and the loaded pages vary, and is below what 330 000 more games add at even
+        # 8 bytes each (some 2.5 MiB with the vector's spare room; a JSON report's some
+        # 40 bytes a game add some 18 MiB).
+        self.assertLessEqual(long_kib - short_kib, 1024, (short_kib, long_kib))
+
     def test_a_result_interval_needs_two_betting_coups(self):
         one = self.write("eins.txt", b"1 2 3 4 5 6 7 8\n")  # one betting coup, lost
         report = json.loads(run("backtest", one, "--json").stdout)
@@ -519,6 +597,61 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(rows[12], ["12", "20", "0", "0", "151", "", "1", "0"])
         report = result.stderr.decode()
         self.assertIn("erste Mitteilung: Gewinnziel erreicht bei Coup 11, Saldo 151 Stücke", report)
+
+    def test_progress_bar_shows_on_a_terminal_and_is_cleared_before_the_report(self):
+        """A backtest whose trace nobody reads yet waits on standard output after its
+        first read of the file, as long as the test likes: the bar, due after a second,
+        shows that part of the file on a terminal, and never shows on a pipe."""
+        rng = random.Random(5)
+        numbers = rng.choices(range(37), k=370000)
+        content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
+        # 4 MB of spins; their trace, some 40 MB, fills any pipe long before the file's end.
+        spins = self.write("spins.txt", content.encode() * 4)
+        arguments = [PROGRAM, "backtest", spins, "--through", "--trace", "-"]
+        try:
+            terminal, device = os.openpty()
+        except OSError:
+            self.skipTest("no pseudo-terminal")
+        self.addCleanup(os.close, terminal)
+        tty.setraw(device)  # the bytes as written, without line-end translation
+        # Started first, the piped run has waited at least as long as the other when that one's bar shows.
+        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device)
+        os.close(device)
+        for process in (piped, shown):
+            self.addCleanup(process.wait)
+            self.addCleanup(process.kill)
+        seen = bytearray()
+        while b"%" not in seen and select.select([terminal], [], [], 120)[0]:
+            seen += os.read(terminal, 4096)
+        self.assertIn(b"%", seen)
+
+        def read_to_the_end():
+            while True:
+                try:
+                    chunk = os.read(terminal, 4096)
+                except OSError:  # EIO once the program has closed the terminal
+                    return
+                if not chunk:
+                    return
+                seen.extend(chunk)
+        reader = threading.Thread(target=read_to_the_end)
+        reader.start()
+        piped_trace, report = piped.communicate(timeout=120)
+        shown_trace, _ = shown.communicate(timeout=120)
+        reader.join(timeout=120)
+        self.assertEqual((piped.returncode, shown.returncode), (0, 0))
+        self.assertEqual(piped_trace, shown_trace)
+        self.assertTrue(report.startswith(b"Backtest mit 1 Datei\n"), report)
+        self.assertNotIn(b"\r", report)
+        # Bars of 40 places for a share below 100 %, then the bar's line blanked, then
+        # the report as on the pipe.
+        bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
+        self.assertTrue(bars, seen[:200])
+        for places, percent in bars:
+            self.assertLess(int(percent), 100)
+            self.assertEqual(places.count(b"#"), int(percent) * 40 // 100, places)
+        self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
 
     def test_backtest_json_and_trace_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
