@@ -33,6 +33,12 @@ if(NOT KOLVARIN_SANITIZE)
             --copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
     set_tests_properties(packaging_licenses PROPERTIES LABELS packaging FIXTURES_REQUIRED packaging_tree)
 endif()
+# The licence check itself, on small trees of its own: what it must let pass and what it
+# must reject. The compiler makes the trees' program and the library it loads.
+add_test(NAME packaging_licence_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_licenses_test.py
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_licenses.py ${CMAKE_CXX_COMPILER})
+set_tests_properties(packaging_licence_check PROPERTIES LABELS packaging)
 
 # The Debian package, built from its own Release tree without the test tools, checked with
 # lintian, installed with apt into a clean Debian 12 root and started there. It does not

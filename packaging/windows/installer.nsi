@@ -3,7 +3,8 @@
 ; Administrator ausführen"), chosen on the first page or with /CurrentUser or /AllUsers
 ; (/S installs silently). A Start-menu entry with the program's icon; the last page offers
 ; to start Kolvarin. An uninstaller that removes every file the installer wrote, the
-; Start-menu entry, the registry keys and its own copy in the temporary folder.
+; Start-menu entry and the registry keys. It runs from a copy of itself in the temporary
+; folder (~nsu*.tmp) and leaves that copy there.
 ; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
 ; UNFILES (the lists of files to install and remove), ICON, SIZE (the installed size in KiB), COPYRIGHT.
 ; A 64-bit installer for a 64-bit program (it needs no 32-bit Windows layer).
