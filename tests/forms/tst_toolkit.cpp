@@ -276,8 +276,18 @@ void ToolkitTest::sessionEndIsTheQuitRequest()
     QFETCH(QString, window);
     QFETCH(QString, path);
     bool delivered = false;
-    const auto endSession = [&delivered, path] {
+    // A quit that is not taken up leaves the program running: end it a while after
+    // the end of the session, however long the windows took to open before it.
+    bool abandoned = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [&abandoned] {
+        abandoned = true;
+        Application->Terminate();
+    });
+    const auto endSession = [&delivered, &guard, path] {
         delivered = true;
+        guard.start(5000);
         if (path == QLatin1String("session manager")) {
             QEvent quit(QEvent::Quit);
             QCoreApplication::sendEvent(qApp, &quit);
@@ -315,16 +325,6 @@ void ToolkitTest::sessionEndIsTheQuitRequest()
             }
         });
     }
-    // A quit that is not taken up leaves the program running: end it after a while.
-    bool abandoned = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [&abandoned] {
-        abandoned = true;
-        Application->Terminate();
-    });
-    guard.start(5000);
-
     const int status = Application->Run();
     QVERIFY(delivered);
     QVERIFY2(!abandoned, "the program went on after the end of the session");

@@ -37,7 +37,11 @@ void Poll(const std::function<bool()>& ready, const std::function<void()>& actio
         } else if (deadline->hasExpired()) {
             timer->stop();
             timer->deleteLater();
-            qWarning("a window the test waited for did not open");
+            // Fails the test and ends the program, whose loop would otherwise wait on.
+            QTest::qFail("a window the test waited for did not open, or did not become active", __FILE__, __LINE__);
+            if (Application != nullptr) {
+                Application->Terminate();
+            }
         }
     });
     timer->start(1);
