@@ -649,8 +649,10 @@ class CommandLine(unittest.TestCase):
         bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
         self.assertTrue(bars, seen[:200])
         for places, percent in bars:
-            self.assertLess(int(percent), 100)
-            self.assertEqual(places.count(b"#"), int(percent) * 40 // 100, places)
+            # Both are rounded down from one share: 40 places for 100 %.
+            percent = int(percent)
+            self.assertLess(percent, 100)
+            self.assertTrue(percent * 40 // 100 <= places.count(b"#") <= (percent + 1) * 40 // 100, places)
         self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
 
     def test_backtest_json_and_trace_file(self):
