@@ -37,6 +37,8 @@ configure_file(${README} ${STAGE}/Liesmich.txt @ONLY)
 # LICENSES.txt: the rows of the licence table for this folder, one line per part.
 file(GLOB dsc RELATIVE ${QT_SOURCE} ${QT_SOURCE}/qt6-base_*.dsc)
 string(REGEX REPLACE "^qt6-base_(.*)\\.dsc$" "\\1" QT_SOURCE_VERSION "${dsc}")
+file(GLOB dsc RELATIVE ${QT_SOURCE} ${QT_SOURCE}/qt6-translations_*.dsc)
+string(REGEX REPLACE "^qt6-translations_(.*)\\.dsc$" "\\1" QT_TRANSLATIONS_SOURCE_VERSION "${dsc}")
 file(STRINGS ${LICENSE_TABLE} table_lines REGEX "^win \\|")
 set(ROWS "")
 foreach(line IN LISTS table_lines)

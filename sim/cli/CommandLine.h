@@ -83,7 +83,7 @@ struct OptionDefinition {
 
 // An option as one command takes it.
 struct OptionUse {
-    Option option;
+    Option option{};
     Text fallback = {}; // the default, empty where there is none to name
     bool required = false;
 };

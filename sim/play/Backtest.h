@@ -36,7 +36,7 @@ struct CoupRecord {
 };
 
 struct BacktestOutcome {
-    StopReason stop; // Target or Limit; End when the file ran out first or is played through
+    StopReason stop = StopReason::End; // Target or Limit; End when the file ran out first or is played through
     std::optional<Notice> firstNotice;
 };
 

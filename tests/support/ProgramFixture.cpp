@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int DeadlineMs = 10000;
+// How long a wait may last before it fails: only a fault reaches it, so it is generous
+// enough for a loaded machine and for Wine, whose windows open slowly under load.
+constexpr int DeadlineMs = 30000;
 
 // Owns the pending waits of one test; they end with the program they watch.
 QObject* waits = nullptr;

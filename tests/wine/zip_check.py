@@ -88,26 +88,28 @@ def zip_failures(args, folder):
 
 
 def source_failures(args):
-    """The Qt source archive: a .dsc whose listed files are there with its checksums, and
-    the configure options."""
+    """The Qt source archive: for qtbase and for Qt's texts a .dsc whose listed files are
+    there with its checksums, and the configure options."""
     failures = []
     with tarfile.open(args.qt_source) as archive:
         members = {os.path.basename(member.name): member for member in archive.getmembers() if member.isfile()}
-        dsc = [name for name in members if name.startswith("qt6-base_") and name.endswith(".dsc")]
-        if len(dsc) != 1 or "configure-options.txt" not in members:
-            return [f"{args.qt_source}: holds {sorted(members)}"]
-        text = archive.extractfile(members[dsc[0]]).read().decode()
-        listed = re.search(r"^Checksums-Sha256:\n((?: .*\n)+)", text, re.MULTILINE)
-        if not listed:
-            return [f"{dsc[0]}: no SHA-256 checksums"]
-        for line in listed.group(1).splitlines():
-            checksum, size, name = line.split()
-            if name not in members:
-                failures.append(f"{args.qt_source}: {name}, which {dsc[0]} lists, is missing")
+        for package in ("qt6-base", "qt6-translations"):
+            dsc = [name for name in members if name.startswith(package + "_") and name.endswith(".dsc")]
+            if len(dsc) != 1 or "configure-options.txt" not in members:
+                return [f"{args.qt_source}: holds {sorted(members)}"]
+            text = archive.extractfile(members[dsc[0]]).read().decode()
+            listed = re.search(r"^Checksums-Sha256:\n((?: .*\n)+)", text, re.MULTILINE)
+            if not listed:
+                failures.append(f"{dsc[0]}: no SHA-256 checksums")
                 continue
-            data = archive.extractfile(members[name]).read()
-            if len(data) != int(size) or hashlib.sha256(data).hexdigest() != checksum:
-                failures.append(f"{args.qt_source}: {name} differs from what {dsc[0]} lists")
+            for line in listed.group(1).splitlines():
+                checksum, size, name = line.split()
+                if name not in members:
+                    failures.append(f"{args.qt_source}: {name}, which {dsc[0]} lists, is missing")
+                    continue
+                data = archive.extractfile(members[name]).read()
+                if len(data) != int(size) or hashlib.sha256(data).hexdigest() != checksum:
+                    failures.append(f"{args.qt_source}: {name} differs from what {dsc[0]} lists")
     return failures
 
 
