@@ -306,8 +306,9 @@ void ToolkitTest::sessionEndIsTheQuitRequest()
     if (window == QLatin1String("Anfangssaldo")) {
         WhenShownModally(Form2, endSession);
     } else {
-        WhenShownModally(Form2, [] { QTest::mouseClick(Form2->Button1, Qt::LeftButton); });
-        WhenPlaying([&] {
+        // The game is awaited only once the starting balance is confirmed: before its
+        // window opens, the main window may already hold the focus.
+        const auto play = [&] {
             if (window == QLatin1String("main window alone")) {
                 endSession();
             } else if (window == QLatin1String("error box")) {
@@ -323,6 +324,10 @@ void ToolkitTest::sessionEndIsTheQuitRequest()
                 WhenShownModally(target ? static_cast<TForm*>(Form5) : Form6, endSession);
                 Confirm("5");
             }
+        };
+        WhenShownModally(Form2, [play] {
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            WhenPlaying(play);
         });
     }
     const int status = Application->Run();

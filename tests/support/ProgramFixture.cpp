@@ -24,11 +24,11 @@ constexpr int DeadlineMs = 30000;
 QObject* waits = nullptr;
 
 // Polls from the event loop, so the action runs inside whichever loop is current.
-void Poll(const std::function<bool()>& ready, const std::function<void()>& action)
+void Poll(const QString& what, const std::function<bool()>& ready, const std::function<void()>& action)
 {
     auto* timer = new QTimer(waits);
     auto deadline = std::make_shared<QDeadlineTimer>(DeadlineMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, action, deadline] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, what, ready, action, deadline] {
         if (ready()) {
             timer->deleteLater();
             timer->stop();
@@ -40,7 +40,11 @@ void Poll(const std::function<bool()>& ready, const std::function<void()>& actio
             timer->stop();
             timer->deleteLater();
             // Fails the test and ends the program, whose loop would otherwise wait on.
-            QTest::qFail("a window the test waited for did not open, or did not become active", __FILE__, __LINE__);
+            const QWidget* active = QApplication::activeWindow();
+            const QString message = QStringLiteral("waited in vain for %1 (active window: %2, modal depth %3)")
+                                        .arg(what, active != nullptr ? active->windowTitle() : QStringLiteral("none"))
+                                        .arg(Application != nullptr ? Application->ModalDepth() : -1);
+            QTest::qFail(qPrintable(message), __FILE__, __LINE__);
             if (Application != nullptr) {
                 Application->Terminate();
             }
@@ -106,17 +110,23 @@ void Confirm(const QString& text)
 
 void WhenShownModally(TForm* form, const std::function<void()>& action)
 {
-    Poll([form] { return form->IsShownModally() && QApplication::activeWindow() == form; }, action);
+    Poll(
+        QStringLiteral("%1 shown modally and active").arg(QLatin1String(form->metaObject()->className())),
+        [form] { return form->IsShownModally() && QApplication::activeWindow() == form; }, action);
 }
 
 void WhenPlaying(const std::function<void()>& action)
 {
-    Poll([] { return Application->ModalDepth() == 0 && Form1->Edit1->hasFocus(); }, action);
+    Poll(
+        QStringLiteral("the game, Eingabe focused"),
+        [] { return Application->ModalDepth() == 0 && Form1->Edit1->hasFocus(); }, action);
 }
 
 void WhenErrorBoxShown(const std::function<void(QMessageBox*)>& action)
 {
-    Poll([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+    Poll(
+        QStringLiteral("the error box"),
+        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
         [action] { action(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); });
 }
 
