@@ -56,7 +56,7 @@ TEST(Statistics, HistogramMedianInsideAndOutsideTheDenseWindow)
     EXPECT_EQ(values[2], std::make_pair(std::int64_t{400}, std::uint64_t{3}));
 }
 
-TEST(Statistics, BinomialPValueAtTiesAndOffCentreModes)
+TEST(Statistics, BinomialPValue)
 {
     struct Case {
         std::uint64_t k;
@@ -64,10 +64,21 @@ TEST(Statistics, BinomialPValueAtTiesAndOffCentreModes)
         double p;
         double expected;
     };
-    // Sums of the exact probabilities no larger than P(k). At 5 of 8 the other tail
-    // holds the tie P(3) = P(5); at 18 of 100 the mode (19) lies just above k, so the
-    // lower tail starts at k itself and the upper one far from the mode.
+    // Sums of the exact probabilities no larger than P(k), worked with fractions. At 5 of 8
+    // the other tail holds the tie P(3) = P(5); at 18 of 100 the mode (19) lies just above
+    // k, so the lower tail starts at k itself and the upper one far from the mode.
     const Case cases[] = {
+        {2, 10, 0.5, 0.109375},
+        {0, 10, 0.5, 0.001953125},
+        {5, 10, 0.5, 1.0},
+        {3, 20, 0.3, 0.2204182673807094},
+        {12, 20, 0.3, 0.005936084198097527},
+        {1, 37, 7.0 / 37, 0.006018607028044539},
+        {30, 100, 7.0 / 37, 0.007015394617513893},
+        {6, 6, 1.0 / 3, 0.0013717421124828531},
+        {0, 5, 0.0, 1.0},
+        {1, 5, 0.0, 0.0},
+        {5, 5, 1.0, 1.0},
         {5, 8, 0.5, 0.7265625},
         {3, 8, 0.5, 0.7265625},
         {0, 8, 0.5, 0.0078125},
@@ -76,8 +87,17 @@ TEST(Statistics, BinomialPValueAtTiesAndOffCentreModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.k << " of " << c.n << " at " << c.p);
-        EXPECT_NEAR(sim::BinomialTwoSidedPValue(c.k, c.n, c.p), c.expected, 1e-9);
+        EXPECT_NEAR(sim::BinomialTwoSidedPValue(c.k, c.n, c.p), c.expected, 1e-12 + 1e-9 * c.expected);
     }
+    // Ten million trials: 1.96 standard deviations off gives about 0.05 (normal
+    // approximation with continuity correction, good to far better than 1e-3 here).
+    const std::uint64_t n = 10000000;
+    const double sd = std::sqrt(n * 0.25);
+    const auto k = static_cast<std::uint64_t>(5000000 + std::ceil(1.959963984540054 * sd));
+    const double z = (static_cast<double>(k) - 0.5 - 5e6) / sd;
+    EXPECT_NEAR(sim::BinomialTwoSidedPValue(k, n, 0.5), std::erfc(z / std::sqrt(2.0)), 1e-3);
+    EXPECT_NEAR(sim::BinomialTwoSidedPValue(n / 2, n, 0.5), 1.0, 1e-12);
+    EXPECT_LT(sim::BinomialTwoSidedPValue(n / 37, n, 7.0 / 37), 1e-300);
 }
 
 TEST(Statistics, RestartComparisonCountsFinishedGamesOnly)
