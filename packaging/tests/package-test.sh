@@ -19,8 +19,9 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo -n)
 fi
 
-# The test tools made unfindable: without the tests none of them may be looked for.
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+# The test tools made unfindable: without the tests none of them may be looked for. The
+# Release build, as the package and ./run.sh have it, is held to no warnings as well.
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKOLVARIN_WERROR=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 rm -f "$build"/*.deb
