@@ -52,6 +52,7 @@ def help_hint(arguments):
     command = arguments[0] + " " if arguments and arguments[0] in ("simulate", "backtest", "exact", "sweep") else ""
     return f" (Hilfe: kolvarin-sim {command}--help)"
 
+
 def limited_file_size(size):
     """For preexec_fn: writing past `size` bytes fails with EFBIG instead of ending the process."""
     def limit():
