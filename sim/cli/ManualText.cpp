@@ -236,7 +236,8 @@ std::string UpdateManual(std::string_view page)
         const std::size_t first = updated.find(begin);
         const std::size_t last = first == std::string::npos ? first : updated.find(end, first);
         if (last == std::string::npos) {
-            throw std::runtime_error("the manual page lacks the lines " + begin + "and " + end);
+            throw std::runtime_error(
+                std::string("the manual page lacks the lines ").append(begin).append("and ").append(end));
         }
         updated.replace(first + begin.size(), last - first - begin.size(), ManualPart(name));
     }

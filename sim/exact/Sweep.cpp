@@ -139,7 +139,7 @@ void CheckSweep(const SweepOptions& options, unsigned threads)
     // Each count is at most 2^32, so their product is compared without forming it.
     const auto targets = static_cast<std::uint64_t>(options.targets.Count());
     const auto limits = static_cast<std::uint64_t>(options.limits.Count());
-    if (targets > static_cast<std::uint64_t>(MaxGridPoints) / limits) {
+    if (limits == 0 || targets > static_cast<std::uint64_t>(MaxGridPoints) / limits) {
         throw ExactError("Raster mit " + ProductText(targets, limits) + " Punkten: höchstens "
             + std::to_string(MaxGridPoints) + " erlaubt");
     }

@@ -16,6 +16,8 @@ public:
     ~PlotApplication();
     PlotApplication(const PlotApplication&) = delete;
     PlotApplication& operator=(const PlotApplication&) = delete;
+    PlotApplication(PlotApplication&&) = delete;
+    PlotApplication& operator=(PlotApplication&&) = delete;
 
 private:
     // Ended before the program ends: at its very end Qt's per-thread data is gone, and

@@ -26,7 +26,7 @@ template <typename Draw> bool Guarded(std::string& bytes, std::string& error, Dr
     return false;
 }
 
-const PlotModuleFunctions Functions{
+constexpr PlotModuleFunctions Functions{
     PlotModuleSignature,
     [](ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally, std::string& bytes,
         std::string& error) { return Guarded(bytes, error, [&] { return DrawSimulation(format, options, tally); }); },

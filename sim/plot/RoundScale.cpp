@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace simcli {
 
@@ -54,11 +55,12 @@ Scale RoundScale(double low, double high, int most, bool whole)
         step = whole ? std::max(1.0, std::ceil(least)) : least;
     }
     Scale scale;
-    const double first = std::floor(low / step + 1e-9);
-    const double last = std::ceil(high / step - 1e-9);
-    for (double index = first; index <= last; ++index) {
+    const auto first = static_cast<std::int64_t>(std::floor(low / step + 1e-9));
+    const auto last = static_cast<std::int64_t>(std::ceil(high / step - 1e-9));
+    for (std::int64_t index = first; index <= last; ++index) {
         // Sums of the step would collect rounding errors; products do not.
-        scale.ticks.push_back(index * step == 0 ? 0.0 : index * step);
+        const double tick = static_cast<double>(index) * step;
+        scale.ticks.push_back(tick == 0 ? 0.0 : tick);
     }
     scale.low = scale.ticks.front();
     scale.high = scale.ticks.back();

@@ -419,7 +419,7 @@ TEST(ExactTest, RefusesLevelsWhoseBalancesLeave32Bits)
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
     struct Case {
         sim::GameSettings game;
-        bool refused;
+        bool refused = false;
     };
     const Case cases[] = {
         {{Max - 36 - 10, 10, 10}, false}, // target level + 36 is the largest number
@@ -451,8 +451,8 @@ TEST(ExactTest, RefusesLevelsWhoseBalancesLeave32Bits)
 TEST(ExactTest, SweepEdgesMatchSingleGames)
 {
     struct Case {
-        const char* targets;
-        const char* limits;
+        const char* targets = nullptr;
+        const char* limits = nullptr;
         std::optional<std::int32_t> cap;
     };
     const Case cases[] = {
@@ -497,8 +497,8 @@ TEST(ExactTest, GridLimits)
         sim::GridRange targets;
         sim::GridRange limits;
         std::optional<std::int32_t> cap;
-        unsigned threads;
-        bool refused;
+        unsigned threads = 0;
+        bool refused = false;
     };
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
