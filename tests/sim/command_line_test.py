@@ -645,14 +645,14 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(piped_trace, shown_trace)
         self.assertTrue(report.startswith(b"Backtest mit 1 Datei\n"), report)
         self.assertNotIn(b"\r", report)
-        # Bars of 40 places for a share below 100 %, then the bar's line blanked, then
-        # the report as on the pipe.
+        # Bars of 40 places (the last may show 100 % while the file's last part is played),
+        # then the bar's line blanked, then the report as on the pipe.
         bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
         self.assertTrue(bars, seen[:200])
         for places, percent in bars:
             # Both are rounded down from one share: 40 places for 100 %.
             percent = int(percent)
-            self.assertLess(percent, 100)
+            self.assertLessEqual(percent, 100)
             self.assertTrue(percent * 40 // 100 <= places.count(b"#") <= (percent + 1) * 40 // 100, places)
         self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
 
