@@ -582,6 +582,9 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.stderr.decode(), f"kolvarin-sim: {message}{help_hint(arguments)}\n")
         self.assertEqual(sorted(os.listdir(self.folder.name)), ["datei.txt", "fifo.csv"])
 
+    # AddressSanitizer gives every thread caches and shadow memory of its own, some 70 KiB
+    # when all 1024 run at once on two cores: they are the sanitizer's, not the program's.
+    @unittest.skipIf(SANITIZED, "AddressSanitizer's own memory grows with the threads")
     def test_memory_does_not_grow_with_threads(self):
         one = peak_memory_kib("simulate", "--games", "2000", "--threads", "1")
         many = peak_memory_kib("simulate", "--games", "2000", "--threads", "1024")
