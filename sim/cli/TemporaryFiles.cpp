@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <unistd.h>
 #endif
@@ -39,6 +41,22 @@ extern "C" void RemoveAndEnd(int signal)
     // The default action, so that the caller sees the program ended by the signal.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+#else
+// Runs on a thread of its own when the console is interrupted or closed, or the session
+// ends. The files were opened shared for deletion: each goes once its last handle is
+// closed, as the program ends.
+BOOL WINAPI RemoveAndEnd(DWORD event)
+{
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT
+        || event == CTRL_SHUTDOWN_EVENT) {
+        for (Slot& slot : slots) {
+            if (slot.used.load()) {
+                DeleteFileA(slot.path.data());
+            }
+        }
+    }
+    return FALSE; // the next handler, in the end the system's, ends the program
 }
 #endif
 
@@ -106,9 +124,11 @@ DeferSignals::~DeferSignals()
 
 #else
 
-// The console's Ctrl+C handler is not installed yet: Windows cannot remove a file
-// that is still open without sharing its deletion.
-void RemoveTemporaryFilesOnSignals() { }
+void RemoveTemporaryFilesOnSignals()
+{
+    SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
+}
+
 DeferSignals::DeferSignals() = default;
 DeferSignals::~DeferSignals() = default;
 

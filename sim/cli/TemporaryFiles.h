@@ -1,6 +1,7 @@
 // Temporary output files removed when a signal ends the program (Ctrl+C, SIGTERM, a
-// closed terminal): the finished target is renamed into place, an interrupted one
-// must not stay behind as ".name.XXXXXX.ext".
+// closed terminal; on Windows Ctrl+C, Ctrl+Break, a closed console, the end of the
+// session): the finished target is renamed into place, an interrupted one must not
+// stay behind as ".name.XXXXXX.ext".
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@
 
 namespace simcli {
 
-// Installs the handlers of SIGINT, SIGTERM and SIGHUP: they remove the registered
-// files and end the program as the signal would have.
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP (on Windows the console's control
+// handler): they remove the registered files and end the program as the signal would have.
 void RemoveTemporaryFilesOnSignals();
 
 // Holds these signals back while it lives, so that a file created under it is
@@ -20,7 +21,7 @@ void RemoveTemporaryFilesOnSignals();
 class DeferSignals {
 public:
     DeferSignals();
-    ~DeferSignals();
+    ~DeferSignals(); // NOLINT(performance-trivially-destructible): restores the mask, outside Windows
     DeferSignals(const DeferSignals&) = delete;
     DeferSignals& operator=(const DeferSignals&) = delete;
     DeferSignals(DeferSignals&&) = delete;

@@ -5,18 +5,22 @@ written under a name with umlauts and replaced in place, a trace over its input 
 PNG charts like the Linux build's (see PICTURE_TOLERANCE), SVG refused in one line with
 status 2, as --help says. In a console window (console-runner.exe) on a German console's
 code page and on 65001, the report and a refusal show their umlauts, and the console's
-code page is left as it was.
+code page is left as it was. Ctrl+C (Wine hands SIGINT on as the console's Ctrl+C event)
+during a long run removes its temporary output and keeps the old file.
 
 Usage: sim_check.py --program EXE --data DIR --template DIR [--path DIR]... [--linux PROGRAM]
                     [--output DIR] [--console-runner EXE]
 """
 
 import argparse
+import glob
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_env  # noqa: E402
@@ -73,6 +77,47 @@ def console_failures(args, env, work):
                 if [line.rstrip() for line in expected] != lines[1:]:
                     failures.append(f"{what}: the console shows\n{shown}\n--- the Linux build writes\n"
                                     + "\n".join(expected))
+    return failures
+
+
+# Long runs whose output is written under a temporary name beside its target.
+INTERRUPTED = [
+    (["sweep", "--targets", "100:20000:100", "--limits", "100:20000:100", "--threads", "1", "--csv", "t.csv"], "t.csv"),
+    (["simulate", "--games", "4000000000", "--threads", "1", "--plot", "bild.png"], "bild.png"),
+]
+
+
+def interrupt_failures(args, env, work):
+    """Ctrl+C once the temporary file exists: it goes, the old file stays."""
+    failures = []
+    for arguments, name in INTERRUPTED:
+        folder = tempfile.mkdtemp(dir=work)
+        target = os.path.join(folder, name)
+        with open(target, "wb") as file:
+            file.write(b"die alte Datei\n")
+        stem, extension = os.path.splitext(name)
+        pattern = os.path.join(folder, f".{stem}.*{extension}")
+        process = subprocess.Popen([wine_env.WINE, args.program, *arguments], env=env, cwd=folder,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 120
+            while not glob.glob(pattern) and process.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if not glob.glob(pattern):
+                failures.append(f"{arguments}: no temporary file appeared (status {process.poll()})")
+                continue
+            process.send_signal(signal.SIGINT)
+            process.wait(timeout=120)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        with open(target, "rb") as file:
+            kept = file.read() == b"die alte Datei\n"
+        left = sorted(os.listdir(folder))
+        if not kept or left != [name]:
+            failures.append(f"{arguments}: after Ctrl+C the folder holds {left}, old file kept: {kept}")
+        shutil.rmtree(folder, ignore_errors=True)
     return failures
 
 
@@ -141,6 +186,7 @@ def main():
 
             if args.console_runner:
                 failures += console_failures(args, env, work)
+            failures += interrupt_failures(args, env, work)
 
             for name, arguments in CHARTS.items():
                 picture = f"{name}-windows.png"
