@@ -63,32 +63,6 @@ std::string SystemReason(DWORD error)
     return reason.empty() ? "Fehler " + std::to_string(error) : reason;
 }
 
-// The C library's number for the reasons a new file cannot be made, as _open gives them.
-int ErrnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-        return EINVAL;
-    default:
-        return EIO;
-    }
-}
-
 // The absolute form of a path: relative to the current folder, or to the drive's current
 // folder for "C:name"; "." and ".." resolved, trailing dots and spaces dropped.
 std::wstring FullPath(const std::wstring& path)
@@ -231,15 +205,16 @@ NewFile CreateBeside(const std::string& target, unsigned /*permissions*/)
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 continue;
             }
-            throw std::runtime_error(std::strerror(ErrnoOf(error)));
+            throw std::runtime_error(SystemReason(error));
         }
         // The C runtime takes the handle over as an integer.
         // NOLINTNEXTLINE(performance-no-int-to-ptr)
         const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
         if (descriptor < 0) {
+            const int failure = errno;
             CloseHandle(handle);
             DeleteFileA(path.c_str());
-            throw std::runtime_error(std::strerror(EMFILE));
+            throw std::runtime_error(std::strerror(failure));
         }
         std::FILE* stream = _fdopen(descriptor, "wb");
         if (stream == nullptr) {
