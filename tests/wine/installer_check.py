@@ -97,7 +97,13 @@ def check_mode(desktop, args, mode, hive):
 
     uninstaller = os.path.join(unix_path(desktop, folder), "Uninstall.exe")
     result = desktop.wine([uninstaller, "/S", "/" + mode], timeout=300)
-    check(result.returncode == 0, f"{mode}: the uninstaller returned {result.returncode}")
+    if result.returncode != 0:
+        # What Wine and the uninstaller said, and what its copies left in the temporary folders.
+        temporary = sorted(os.path.relpath(os.path.join(place, name), desktop.env["WINEPREFIX"])
+                           for place, _, names in os.walk(os.path.join(desktop.env["WINEPREFIX"], "drive_c"))
+                           if "temp" in place.lower().split(os.sep) for name in names)
+        raise E2EError(f"{mode}: the uninstaller returned {result.returncode}; its output: {result.stdout!r}, "
+                       f"errors: {result.stderr[-2000:]!r}; in the temporary folders: {temporary}")
     # The uninstaller runs on from a copy in the temporary folder: wait until it is done.
     try:
         wait_until(lambda: drive_files(desktop.env) == expected, f"{mode}: every installed file to be removed",
