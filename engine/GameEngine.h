@@ -11,6 +11,19 @@
 #include <cstring>
 #include <type_traits>
 
+// The seven history slots a bet covers: the entered number (slot 0) and the six before it.
+inline constexpr std::array<std::size_t, BetSpan> BetSlots{0, 2, 3, 4, 5, 6, 7};
+
+// The numbers of those slots: the bet placed by the last evaluation when BetFlag is 1.
+constexpr std::array<std::int32_t, BetSpan> PlacedBet(const TGameState& state) noexcept
+{
+    std::array<std::int32_t, BetSpan> bet{};
+    for (std::size_t i = 0; i < BetSpan; ++i) {
+        bet[i] = state.History[BetSlots[i]];
+    }
+    return bet;
+}
+
 namespace detail {
 
 // Wrapping 32-bit arithmetic without signed overflow: the sum is formed in
@@ -24,9 +37,6 @@ constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) noexcept
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
-
-// The seven slots a bet covers: the entered number (slot 0) and the six before it.
-inline constexpr std::array<std::size_t, BetSpan> BetSlots{0, 2, 3, 4, 5, 6, 7};
 
 constexpr bool BetRuleMet(const TGameState& state) noexcept
 {

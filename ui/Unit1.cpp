@@ -67,12 +67,12 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         Form6->ShowModal();
     }
 
-    // The bet just placed: the entered number (slot 0) and the six before it.
-    const std::array<std::pair<TLabel*, int>, 7> betColumn{
-        {{Label17, 0}, {Label18, 2}, {Label19, 3}, {Label20, 4}, {Label21, 5}, {Label22, 6}, {Label23, 7}}};
-    for (const auto& [label, slot] : betColumn) {
-        const std::int32_t value = GameState.History[static_cast<std::size_t>(slot)];
-        label->SetCaption(GameState.BetFlag == 1 && value < NoNumber ? IntToStr(value) : QStringLiteral("--"));
+    // The bet just placed, one number a label.
+    const std::array<TLabel*, BetSpan> betColumn{Label17, Label18, Label19, Label20, Label21, Label22, Label23};
+    const std::array<std::int32_t, BetSpan> bet = PlacedBet(GameState);
+    for (std::size_t i = 0; i < BetSpan; ++i) {
+        const std::int32_t value = bet.at(i);
+        betColumn.at(i)->SetCaption(GameState.BetFlag == 1 && value < NoNumber ? IntToStr(value) : QStringLiteral("--"));
     }
 
     // The twelve most recent numbers, written from the bottom up.

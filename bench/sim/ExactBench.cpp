@@ -4,7 +4,7 @@
 // ±0.01 % (95 % interval), estimated from its measured rate per game.
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 
 #include <benchmark/benchmark.h>
 

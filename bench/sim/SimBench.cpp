@@ -1,7 +1,7 @@
 // Throughput of kolvarin-sim's core: simulated coups per second on one and on all
 // cores, and reading a spin file of 10^8 numbers (written once into a temporary
 // folder and removed at the end).
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 #include "play/SpinReader.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "FileSystem.h"
 
-#include "report/SystemError.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "FileSystem.h"
 #include "TemporaryFiles.h"
-#include "report/SystemError.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 

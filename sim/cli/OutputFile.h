@@ -2,7 +2,7 @@
 // under a temporary name beside the target and renamed into place when complete.
 #pragma once
 
-#include "report/FileCloser.h"
+#include "base/FileCloser.h"
 
 #include <cstdio>
 #include <memory>

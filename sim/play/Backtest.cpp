@@ -1,6 +1,6 @@
 #include "play/Backtest.h"
 
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 
 #include <array>
 #include <charconv>

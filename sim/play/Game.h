@@ -108,8 +108,7 @@ public:
     // The seven numbers of the bet now standing, newest first; valid while BetFlag is 1.
     [[nodiscard]] constexpr std::array<std::int32_t, BetSpan> Bet() const noexcept
     {
-        const auto& h = state_.History;
-        return {h[0], h[2], h[3], h[4], h[5], h[6], h[7]};
+        return PlacedBet(state_);
     }
 
 private:

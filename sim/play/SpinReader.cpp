@@ -1,8 +1,8 @@
 #include "play/SpinReader.h"
 
-#include "report/PrintableText.h"
-#include "report/SystemError.h"
-#include "report/Utf8.h"
+#include "base/PrintableText.h"
+#include "base/SystemError.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cerrno>

@@ -7,7 +7,7 @@
 // names the line and the column (in characters) where it starts.
 #pragma once
 
-#include "report/FileCloser.h"
+#include "base/FileCloser.h"
 
 #include <atomic>
 #include <cstddef>

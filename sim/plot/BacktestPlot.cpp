@@ -4,7 +4,7 @@
 #include "Charts.h"
 #include "StopColours.h"
 
-#include "report/PrintableText.h"
+#include "base/PrintableText.h"
 
 #include <algorithm>
 #include <array>

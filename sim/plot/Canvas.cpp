@@ -1,7 +1,7 @@
 #include "Canvas.h"
 
 #include "EmbeddedFonts.h"
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 
 #include <QBuffer>
 #include <QByteArray>

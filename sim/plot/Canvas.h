@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Plot.h"
-#include "RoundScale.h"
+#include "base/RoundScale.h"
 
 #include <QColor>
 #include <QFont>

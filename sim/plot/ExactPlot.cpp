@@ -4,7 +4,7 @@
 #include "Canvas.h"
 #include "Charts.h"
 
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
 #include "play/Backtest.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "report/ExactReport.h"
 
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 #include "report/Json.h"
 #include "report/ReportLines.h"
 #include "stats/Statistics.h"

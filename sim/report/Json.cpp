@@ -1,6 +1,6 @@
 #include "report/Json.h"
 
-#include "report/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <charconv>

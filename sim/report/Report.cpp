@@ -1,8 +1,8 @@
 #include "report/Report.h"
 
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 #include "report/Json.h"
-#include "report/PrintableText.h"
+#include "base/PrintableText.h"
 #include "report/ReportLines.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "exact/Exact.h"
 #include "play/Backtest.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 #include "stats/RestartComparison.h"
 #include "stats/Statistics.h"
 

@@ -1,7 +1,7 @@
 #include "report/ReportLines.h"
 
-#include "report/GermanNumbers.h"
-#include "report/Utf8.h"
+#include "base/GermanNumbers.h"
+#include "base/Utf8.h"
 
 namespace sim {
 

@@ -21,7 +21,8 @@ namespace {
 constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Highest = std::numeric_limits<std::int32_t>::max();
 
-constexpr std::array<int, 7> BetSlots{0, 2, 3, 4, 5, 6, 7};
+// The bet's slots, stated here independently of the engine.
+constexpr std::array<int, 7> ExpectedBetSlots{0, 2, 3, 4, 5, 6, 7};
 
 // ---------------------------------------------------------------------------
 // The worked game: start 100, target 50, max loss 50.
@@ -73,8 +74,8 @@ constexpr bool RowMatches(const TGameState& s, const TCoupResult& r, const Examp
         && s.Balance == row.balance && s.StartBalance == 100 && s.TargetLevel == 150 && s.LossLevel == 50
         && r.TargetReached == row.targetReached && r.LossLimitReached == row.lossLimitReached;
     if (row.betFlag == 1) {
-        for (std::size_t i = 0; i < BetSlots.size(); ++i) {
-            ok = ok && s.History[static_cast<std::size_t>(BetSlots[i])] == row.bet[i];
+        for (std::size_t i = 0; i < ExpectedBetSlots.size(); ++i) {
+            ok = ok && s.History[static_cast<std::size_t>(ExpectedBetSlots[i])] == row.bet[i];
         }
     }
     return ok;
@@ -124,9 +125,9 @@ TEST(WorkedGame, EveryRowAndTheFinalHistory)
         EXPECT_EQ(result.TargetReached, row.targetReached);
         EXPECT_EQ(result.LossLimitReached, row.lossLimitReached);
         if (row.betFlag == 1) {
-            for (std::size_t i = 0; i < BetSlots.size(); ++i) {
-                EXPECT_EQ(state.History[static_cast<std::size_t>(BetSlots[i])], row.bet[i])
-                    << "bet slot " << BetSlots[i];
+            for (std::size_t i = 0; i < ExpectedBetSlots.size(); ++i) {
+                EXPECT_EQ(state.History[static_cast<std::size_t>(ExpectedBetSlots[i])], row.bet[i])
+                    << "bet slot " << ExpectedBetSlots[i];
             }
         }
     }
@@ -254,8 +255,8 @@ TEST(BetRule, BetCoversTheNumberAndTheSixBefore)
     Play(state, {40, -3, 0, 5, 6, 7, 8});
     ASSERT_EQ(state.BetFlag, 1);
     constexpr std::array<std::int32_t, 7> expected{8, 7, 6, 5, 0, -3, 40};
-    for (std::size_t i = 0; i < BetSlots.size(); ++i) {
-        EXPECT_EQ(state.History[static_cast<std::size_t>(BetSlots[i])], expected[i]) << "slot " << BetSlots[i];
+    for (std::size_t i = 0; i < ExpectedBetSlots.size(); ++i) {
+        EXPECT_EQ(state.History[static_cast<std::size_t>(ExpectedBetSlots[i])], expected[i]) << "slot " << ExpectedBetSlots[i];
     }
 }
 

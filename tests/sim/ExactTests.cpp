@@ -5,7 +5,7 @@
 #include "exact/ExactBand.h"
 #include "exact/ExactLimits.h"
 #include "exact/Sweep.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // point as a comma.
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 #include "report/ExactReport.h"
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The charts' axes: ticks at round values that take in the whole range.
-#include "RoundScale.h"
+#include "base/RoundScale.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whose hit rate and result per betting coup match the exact odds.
 #include "play/Random.h"
 #include "report/Report.h"
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The figures of a report: Wilson intervals, medians, German numbers, JSON text.
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 #include "report/Json.h"
 #include "stats/Binomial.h"
 #include "stats/RestartComparison.h"

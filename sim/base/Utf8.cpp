@@ -1,4 +1,4 @@
-#include "report/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cstdint>

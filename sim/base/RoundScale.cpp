@@ -1,4 +1,4 @@
-#include "RoundScale.h"
+#include "base/RoundScale.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "report/SystemError.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 

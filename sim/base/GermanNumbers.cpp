@@ -1,4 +1,4 @@
-#include "report/GermanNumbers.h"
+#include "base/GermanNumbers.h"
 
 #include <array>
 #include <charconv>

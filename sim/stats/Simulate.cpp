@@ -1,4 +1,4 @@
-#include "play/Simulate.h"
+#include "stats/Simulate.h"
 
 #include "play/Random.h"
 
