@@ -23,15 +23,15 @@ if [ "$windows_lane" = 1 ]; then
 fi
 
 # A short fuzzing run of the text-to-number conversion (libFuzzer needs clang).
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_FUZZ=ON >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build/fuzz --target parseinteger_fuzz -j"$jobs"
 ctest --test-dir build/fuzz -L fuzz --output-on-failure
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_WERROR=ON >/dev/null
+cmake --preset test >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKOLVARIN_SANITIZE=ON >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
@@ -45,10 +45,7 @@ if [ "$windows_lane" = 1 ]; then
         cat build/windows-qt.log >&2
         exit 1
     fi
-    qt=$(cat build/windows-qt.path)
-    cmake -S . -B build/windows-test -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVARIN_WERROR=ON \
-        -DKOLVARIN_LINUX_SIM="$PWD/build/test/sim/cli/kolvarin-sim" >/dev/null
+    KOLVARIN_WINDOWS_QT=$(cat build/windows-qt.path) cmake --preset windows-test >/dev/null
     cmake --build build/windows-test -j"$jobs"
     cmake --build build/windows-test -j"$jobs" --target windows_downloads
     ctest --test-dir build/windows-test -L wine --output-on-failure -j"$jobs"
