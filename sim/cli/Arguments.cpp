@@ -141,8 +141,8 @@ private:
                 continue;
             }
             if (!use->details.excludes.empty() && given_.contains(use->details.excludes)) {
-                throw UsageError(
-                    std::string(option->name) + " und " + std::string(use->details.excludes) + " schließen einander aus");
+                throw UsageError(std::string(option->name) + " und " + std::string(use->details.excludes)
+                    + " schließen einander aus");
             }
             if (!use->details.needs.empty() && !given_.contains(use->details.needs)) {
                 throw UsageError(std::string(option->name) + " gilt nur mit " + std::string(use->details.needs));

@@ -100,8 +100,7 @@ int RunBacktest(const BacktestSettings& arguments)
     std::unique_ptr<TraceWriter> trace;
     const char separator = sim::CsvSeparator(CsvFormFor(arguments.csvForm, arguments.trace.value_or("-")));
     if (traceFile) {
-        trace = std::make_unique<TraceWriter>(
-            traceFile->Stream(), traceFile->Path(), arguments.run.restart, separator);
+        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path(), arguments.run.restart, separator);
     } else if (arguments.trace) {
         trace = std::make_unique<TraceWriter>(stdout, "", arguments.run.restart, separator);
     }

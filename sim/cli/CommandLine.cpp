@@ -15,8 +15,8 @@ namespace {
 void CheckLevels(const sim::GameSettings& game)
 {
     if (!sim::LevelsFit(game)) {
-        throw UsageError("Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von "
-            + GermanRange(AmountRange));
+        throw UsageError(
+            "Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von " + GermanRange(AmountRange));
     }
 }
 
@@ -30,8 +30,8 @@ void CheckSimulate(const Settings& settings)
     const std::int64_t safeCoups = sim::SafeCoups(game);
     if (!sim::LevelsBoundBalance(game) && run.maxCoups > safeCoups) {
         using sim::GroupedInteger;
-        throw UsageError("Anfangssaldo " + GroupedInteger(game.start) + ", Gewinnvorgabe "
-            + GroupedInteger(game.target) + " und maximaler Verlust " + GroupedInteger(game.limit)
+        throw UsageError("Anfangssaldo " + GroupedInteger(game.start) + ", Gewinnvorgabe " + GroupedInteger(game.target)
+            + " und maximaler Verlust " + GroupedInteger(game.limit)
             + " können den Saldo aus dem Zahlenbereich führen: S + T höchstens "
             + GroupedInteger(sim::HighestBalance - sim::MaxBalanceAboveTarget) + " und S - L mindestens "
             + GroupedInteger(sim::LowestBalance + sim::MaxBalanceBelowLoss)
@@ -75,22 +75,22 @@ constexpr std::array OptionTable{
         .value = {"A:B:SCHRITT", "A:B:STEP"},
         .summary = {"die Gewinnvorgaben A, A + SCHRITT, … bis höchstens B; A allein für die eine Gewinnvorgabe A",
             "the profit targets A, A + STEP, … up to B at most; A alone for the one target A"},
-        .uses = {Use([](SweepSettings& s) -> auto& { return s.run.targets; }, {.required = true})}},
+        .uses = {Use([](SweepSettings & s) -> auto& { return s.run.targets; }, {.required = true})}},
     OptionDefinition{.name = "--limits",
         .kind = ValueKind::Grid,
         .value = {"A:B:SCHRITT", "A:B:STEP"},
         .summary = {"die maximalen Verluste, ebenso", "the loss limits, likewise"},
-        .uses = {Use([](SweepSettings& s) -> auto& { return s.run.limits; }, {.required = true})}},
+        .uses = {Use([](SweepSettings & s) -> auto& { return s.run.limits; }, {.required = true})}},
     OptionDefinition{.name = "--games",
         .kind = ValueKind::Games,
         .value = {"N", "N"},
         .summary = {"Spiele", "games to play"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.games; })}},
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.games; })}},
     OptionDefinition{.name = "--start",
         .kind = ValueKind::Amount,
         .value = {"S", "S"},
         .summary = {"Anfangssaldo", "starting balance"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.game.start; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.game.start; }),
             Use([](BacktestSettings& s) -> auto& { return s.run.game.start; }),
             Use([](ExactSettings& s) -> auto& { return s.run.game.start; }),
             Use([](SweepSettings& s) -> auto& { return s.run.start; })}},
@@ -98,45 +98,45 @@ constexpr std::array OptionTable{
         .kind = ValueKind::Amount,
         .value = {"T", "T"},
         .summary = {"Gewinnvorgabe", "profit target"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.game.target; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.game.target; }),
             Use([](BacktestSettings& s) -> auto& { return s.run.game.target; }),
             Use([](ExactSettings& s) -> auto& { return s.run.game.target; })}},
     OptionDefinition{.name = "--limit",
         .kind = ValueKind::Amount,
         .value = {"L", "L"},
         .summary = {"maximaler Verlust", "loss limit"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.game.limit; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.game.limit; }),
             Use([](BacktestSettings& s) -> auto& { return s.run.game.limit; }),
             Use([](ExactSettings& s) -> auto& { return s.run.game.limit; })}},
     OptionDefinition{.name = "--max-coups",
         .kind = ValueKind::Coups,
         .value = {"M", "M"},
         .summary = {"Coups je Spiel höchstens", "at most M coups per game"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.maxCoups; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.maxCoups; }),
             Use([](ExactSettings& s) -> auto& { return s.run.maxCoups; }, {.fallback = NoCap}),
             Use([](SweepSettings& s) -> auto& { return s.run.maxCoups; }, {.fallback = NoCap})}},
     OptionDefinition{.name = "--seed",
         .kind = ValueKind::Seed,
         .value = {"X", "X"},
         .summary = {"Startwert der Zufallszahlen", "seed of the random numbers"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.seed; })}},
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.seed; })}},
     OptionDefinition{.name = "--threads",
         .kind = ValueKind::Threads,
         .value = {"K", "K"},
         .summary = {"Threads", "threads"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.run.threads; }, {.fallback = Cores}),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.run.threads; }, {.fallback = Cores}),
             Use([](SweepSettings& s) -> auto& { return s.threads; }, {.fallback = Cores})}},
     OptionDefinition{.name = "--through",
         .summary = {"jede Datei ganz spielen, ihre erste Mitteilung getrennt nennen",
             "play every file to its end, report its first notice apart"},
-        .uses = {Use([](BacktestSettings& s) -> auto& { return s.run.through; }, {.excludes = "--restart"})}},
+        .uses = {Use([](BacktestSettings & s) -> auto& { return s.run.through; }, {.excludes = "--restart"})}},
     OptionDefinition{.name = "--restart",
         .summary = {"nach jeder Mitteilung ein neues Spiel, verglichen mit der exakten Rechnung",
             "a new game after each notice, compared with the exact figures"},
-        .uses = {Use([](BacktestSettings& s) -> auto& { return s.run.restart; })}},
+        .uses = {Use([](BacktestSettings & s) -> auto& { return s.run.restart; })}},
     OptionDefinition{.name = "--json",
         .summary = {"Bericht als JSON", "the report as one JSON object"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.json; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.json; }),
             Use([](BacktestSettings& s) -> auto& { return s.json; }),
             Use([](ExactSettings& s) -> auto& { return s.json; }),
             Use([](SweepSettings& s) -> auto& { return s.json; }, {.excludes = "--csv"})}},
@@ -145,7 +145,7 @@ constexpr std::array OptionTable{
         .value = {"DATEI", "FILE"},
         .summary = {"eine CSV-Zeile je Paar, - für die Standardausgabe (statt des Berichts)",
             "one CSV row per pair, - for standard output (instead of the report)"},
-        .uses = {Use([](SweepSettings& s) -> auto& { return s.csv; })}},
+        .uses = {Use([](SweepSettings & s) -> auto& { return s.csv; })}},
     OptionDefinition{.name = "--trace",
         .kind = ValueKind::Table,
         .value = {"DATEI", "FILE"},
@@ -153,7 +153,7 @@ constexpr std::array OptionTable{
                     "Fehlerausgabe); mit --restart nennt die erste Spalte das Spiel",
             "one CSV row per coup, - for standard output (the report then goes to standard error); with "
             "--restart the first column names the game"},
-        .uses = {Use([](BacktestSettings& s) -> auto& { return s.trace; })}},
+        .uses = {Use([](BacktestSettings & s) -> auto& { return s.trace; })}},
     OptionDefinition{.name = "--csv-format",
         .kind = ValueKind::Choice,
         .value = {"de|plain", "de|plain"},
@@ -161,21 +161,19 @@ constexpr std::array OptionTable{
                     "Tabellenkalkulation öffnet; plain mit Kommas und Dezimalpunkten für Programme",
             "the form of the CSV rows: de with semicolons and decimal commas, as a German spreadsheet opens "
             "them; plain with commas and decimal points for programs"},
-        .uses = {Use([](BacktestSettings& s) -> auto& { return s.csvForm; },
-                     {.fallback = CsvDefault, .needs = "--trace"}),
+        .uses
+        = {Use([](BacktestSettings & s) -> auto& { return s.csvForm; }, {.fallback = CsvDefault, .needs = "--trace"}),
             Use([](SweepSettings& s) -> auto& { return s.csvForm; }, {.fallback = CsvDefault, .needs = "--csv"})}},
     OptionDefinition{.name = "--plot",
         .kind = ValueKind::Chart,
         .value = {"DATEI", "FILE"},
         .summary = {"ein Diagramm", "a chart"},
-        .uses = {Use([](SimulateSettings& s) -> auto& { return s.plot; }),
+        .uses = {Use([](SimulateSettings & s) -> auto& { return s.plot; }),
             Use([](BacktestSettings& s) -> auto& { return s.plot; }, {.excludes = "--restart"}),
             Use([](ExactSettings& s) -> auto& { return s.plot; }),
             Use([](SweepSettings& s) -> auto& { return s.plot; })}},
-    OptionDefinition{.name = "--help",
-        .alias = "-h",
-        .summary = {"diese Hilfe", "print this help"},
-        .scope = Scope::Everywhere},
+    OptionDefinition{
+        .name = "--help", .alias = "-h", .summary = {"diese Hilfe", "print this help"}, .scope = Scope::Everywhere},
     OptionDefinition{.name = "--version",
         .summary = {"Name und Version des Programms", "print the program's name and version"},
         .scope = Scope::Alone},

@@ -103,12 +103,13 @@ struct OptionDefinition {
 // An option's value as the C++ type of its place in the settings: a number in the
 // range of its kind, a grid, a file name, a choice, true for a flag. Throws
 // UsageError naming the option.
-template <typename Value> Value ReadValue(const OptionDefinition& option, std::string_view text,
-    const BuildFeatures& build);
+template <typename Value>
+Value ReadValue(const OptionDefinition& option, std::string_view text, const BuildFeatures& build);
 
 namespace detail {
 
-template <typename Field> struct FieldTraits : FieldTraits<decltype(&Field::operator())> { };
+template <typename Field> struct FieldTraits : FieldTraits<decltype(&Field::operator())> {
+};
 template <typename Closure, typename Owner, typename Value> struct FieldTraits<Value& (Closure::*)(Owner&) const> {
     using Settings = Owner;
     using Type = Value;
@@ -118,15 +119,14 @@ template <typename Field>
 void Store(Settings& settings, const OptionDefinition& option, std::string_view text, const BuildFeatures& build)
 {
     using Traits = FieldTraits<Field>;
-    Field {}(std::get<typename Traits::Settings>(settings))
-        = ReadValue<typename Traits::Type>(option, text, build);
+    Field{}(std::get<typename Traits::Settings>(settings)) = ReadValue<typename Traits::Type>(option, text, build);
 }
 
 template <typename Field> std::optional<std::int64_t> Show(const Settings& settings)
 {
     using Traits = FieldTraits<Field>;
     Settings copy = settings; // the place is reached through a non-const reference
-    const typename Traits::Type& value = Field {}(std::get<typename Traits::Settings>(copy));
+    const typename Traits::Type& value = Field{}(std::get<typename Traits::Settings>(copy));
     if constexpr (std::is_integral_v<typename Traits::Type> && !std::is_same_v<typename Traits::Type, bool>) {
         return static_cast<std::int64_t>(value);
     } else {

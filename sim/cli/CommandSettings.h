@@ -62,8 +62,8 @@ struct VersionRequest { };
 using Settings = std::variant<SimulateSettings, BacktestSettings, ExactSettings, SweepSettings>;
 
 // What a command line asks for.
-using Request = std::variant<HelpRequest, VersionRequest, SimulateSettings, BacktestSettings, ExactSettings,
-    SweepSettings>;
+using Request
+    = std::variant<HelpRequest, VersionRequest, SimulateSettings, BacktestSettings, ExactSettings, SweepSettings>;
 
 // The form of a table that --csv-format does not name: a file is opened by double-click
 // in a German spreadsheet, standard output is read by a script.

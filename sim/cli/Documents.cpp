@@ -56,10 +56,9 @@ Terms ValueTerms(const OptionDefinition& option, const BuildFeatures* build)
 Terms WithValue(const OptionDefinition& option, const BuildFeatures* build, bool synopsis)
 {
     Terms terms{Term{Own({option.name, option.name})}};
-    const Terms value = synopsis ? ValueTerms(option, build)
-        : option.value.german.empty()
-        ? Terms{}
-        : Terms{Term{Own(option.value), true}};
+    const Terms value = synopsis      ? ValueTerms(option, build)
+        : option.value.german.empty() ? Terms{}
+                                      : Terms{Term{Own(option.value), true}};
     terms.insert(terms.end(), value.begin(), value.end());
     return terms;
 }
@@ -93,8 +92,9 @@ OwnedText DefaultOf(const CommandDefinition& command, const OptionUse& use, unsi
 OwnedText ChartRule(const BuildFeatures* build)
 {
     if (build == nullptr) {
-        return {"", "; PNG for a name ending in .png, SVG for one ending in .svg, in any case; other names are "
-                    "refused; the Windows program draws PNG only and refuses an .svg name (exit status 2)"};
+        return {"",
+            "; PNG for a name ending in .png, SVG for one ending in .svg, in any case; other names are "
+            "refused; the Windows program draws PNG only and refuses an .svg name (exit status 2)"};
     }
     if (!build->plots) {
         return {" (nicht in diesem Build: er zeichnet keine Diagramme)", ""};

@@ -33,8 +33,7 @@ int RunExact(const ExactSettings& arguments)
     if (plot) {
         outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotExact(FormatOf(plot->Path()), arguments.run, result)); });
     }
-    WriteReport(
-        stdout, arguments.json ? sim::ExactJson(arguments.run, result) : sim::ExactText(arguments.run, result));
+    WriteReport(stdout, arguments.json ? sim::ExactJson(arguments.run, result) : sim::ExactText(arguments.run, result));
     return outputs.Status(ExitSuccess);
 }
 

@@ -76,7 +76,8 @@ std::string GeneralHelp(const BuildFeatures& build)
     for (const SynopsisLine& line : document.synopses) {
         text += SynopsisLines(line, "  ");
     }
-    text += "  " + std::string(ProgramName) + " BEFEHL --help  nennt Optionen, Vorgaben und Wertebereiche\n\nBefehle:\n";
+    text
+        += "  " + std::string(ProgramName) + " BEFEHL --help  nennt Optionen, Vorgaben und Wertebereiche\n\nBefehle:\n";
     std::size_t nameWidth = 0;
     for (const CommandDocument& command : document.commands) {
         nameWidth = std::max(nameWidth, command.command->name.size());

@@ -60,7 +60,8 @@ template <typename Integer> std::variant<Integer, std::string> ParseInRange(Numb
         break;
     case NumberText::NotANumber:
         // A negative number is a number, outside an unsigned range.
-        if (std::int64_t negative = 0; !std::is_signed_v<Integer> && ReadNumber(text, negative) != NumberText::NotANumber) {
+        if (std::int64_t negative = 0;
+            !std::is_signed_v<Integer> && ReadNumber(text, negative) != NumberText::NotANumber) {
             break;
         }
         return Quoted(text) + " ist keine ganze Zahl";

@@ -24,8 +24,8 @@ int RunSweep(const SweepSettings& arguments)
         }
         plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
-    const std::vector<sim::SweepPoint> points = WithProgress(
-        [&](sim::WorkMeter* meter) { return sim::Sweep(arguments.run, arguments.threads, meter); });
+    const std::vector<sim::SweepPoint> points
+        = WithProgress([&](sim::WorkMeter* meter) { return sim::Sweep(arguments.run, arguments.threads, meter); });
     Outputs outputs;
     if (csv) {
         outputs.Finish(*csv, [&] { WriteOutput(*csv, sim::SweepCsv(points, csvForm)); });

@@ -199,17 +199,18 @@ TEST(Arguments, SettingTextIsReadAsTheOptionsReadIt)
         std::string reason;
         Words words; // the command line with the same text
     };
-    for (const Case& test : {
-             Case{simcli::SettingKind::Amount, "+50", 50, "", {"exact", "--target"}},
-             Case{simcli::SettingKind::Amount, "-2147483648", -2147483648LL, "", {"simulate", "--limit"}},
-             Case{simcli::SettingKind::Amount, "abc", std::nullopt, "„abc“ ist keine ganze Zahl", {"exact", "--target"}},
-             Case{simcli::SettingKind::Amount, "2147483648", std::nullopt,
-                 "„2147483648“ liegt außerhalb von -2.147.483.648 bis 2.147.483.647", {"exact", "--start"}},
-             Case{simcli::SettingKind::Amount, "5 ", std::nullopt, "„5 “ ist keine ganze Zahl", {"exact", "--limit"}},
-             Case{simcli::SettingKind::Coups, "0", std::nullopt, "„0“ liegt außerhalb von 1 bis 2.147.483.647",
-                 {"exact", "--max-coups"}},
-             Case{simcli::SettingKind::Coups, "2147483647", 2147483647, "", {"exact", "--max-coups"}},
-         }) {
+    for (const Case& test :
+        {
+            Case{simcli::SettingKind::Amount, "+50", 50, "", {"exact", "--target"}},
+            Case{simcli::SettingKind::Amount, "-2147483648", -2147483648LL, "", {"simulate", "--limit"}},
+            Case{simcli::SettingKind::Amount, "abc", std::nullopt, "„abc“ ist keine ganze Zahl", {"exact", "--target"}},
+            Case{simcli::SettingKind::Amount, "2147483648", std::nullopt,
+                "„2147483648“ liegt außerhalb von -2.147.483.648 bis 2.147.483.647", {"exact", "--start"}},
+            Case{simcli::SettingKind::Amount, "5 ", std::nullopt, "„5 “ ist keine ganze Zahl", {"exact", "--limit"}},
+            Case{simcli::SettingKind::Coups, "0", std::nullopt, "„0“ liegt außerhalb von 1 bis 2.147.483.647",
+                {"exact", "--max-coups"}},
+            Case{simcli::SettingKind::Coups, "2147483647", 2147483647, "", {"exact", "--max-coups"}},
+        }) {
         SCOPED_TRACE(test.text);
         const auto read = simcli::ParseSetting(test.kind, test.text);
         if (test.value) {
@@ -221,7 +222,8 @@ TEST(Arguments, SettingTextIsReadAsTheOptionsReadIt)
             EXPECT_EQ(RefusalOf(words), "Option " + words[1] + ": " + test.reason);
         }
     }
-    EXPECT_EQ(std::get<std::string>(simcli::ParseSeed("-1")), "„-1“ liegt außerhalb von 0 bis 18.446.744.073.709.551.615");
+    EXPECT_EQ(
+        std::get<std::string>(simcli::ParseSeed("-1")), "„-1“ liegt außerhalb von 0 bis 18.446.744.073.709.551.615");
     EXPECT_EQ(std::get<sim::GridRange>(simcli::ParseGrid("10:50:20")).Count(), 3);
 }
 
@@ -311,8 +313,8 @@ TEST(Arguments, EveryOptionIsTakenOnceAndRefusedTwice)
 
 TEST(Arguments, ExclusionsAreRefusedInEitherOrder)
 {
-    for (const Words& words : {Words{"backtest", "f.txt", "--restart", "--through"},
-             Words{"backtest", "f.txt", "--through", "--restart"}}) {
+    for (const Words& words :
+        {Words{"backtest", "f.txt", "--restart", "--through"}, Words{"backtest", "f.txt", "--through", "--restart"}}) {
         EXPECT_EQ(RefusalOf(words), "--through und --restart schließen einander aus");
     }
     EXPECT_EQ(RefusalOf({"backtest", "f.txt", "--restart", "--plot", "b.png"}),
@@ -332,9 +334,8 @@ TEST(Arguments, EachCommandGetsItsOwnSettings)
     EXPECT_EQ(Parsed<simcli::SimulateSettings>({"simulate", "--max-coups=300"}).run.maxCoups, 300);
     EXPECT_EQ(Parsed<simcli::SimulateSettings>({"simulate"}).run.maxCoups, 1000);
 
-    const auto sweep = Parsed<simcli::SweepSettings>(
-        {"sweep", "--targets", "10:100:10", "--limits=5", "--start", "200", "--csv", "-", "--threads", "3",
-            "--max-coups", "40"},
+    const auto sweep = Parsed<simcli::SweepSettings>({"sweep", "--targets", "10:100:10", "--limits=5", "--start", "200",
+                                                         "--csv", "-", "--threads", "3", "--max-coups", "40"},
         7);
     EXPECT_EQ(sweep.run.targets.Count(), 10);
     EXPECT_EQ(sweep.run.limits.first, 5);
@@ -543,8 +544,8 @@ TEST(Arguments, CsvFormatNamesTheForm)
         Words words = sweep;
         words.emplace_back(word);
         EXPECT_EQ(Parsed<simcli::SweepSettings>(words).csvForm, form);
-        EXPECT_EQ(Parsed<simcli::BacktestSettings>({"backtest", "f", "--trace", "-", "--csv-format", word}).csvForm,
-            form);
+        EXPECT_EQ(
+            Parsed<simcli::BacktestSettings>({"backtest", "f", "--trace", "-", "--csv-format", word}).csvForm, form);
     }
     Words words = sweep;
     words.emplace_back("excel");
@@ -566,9 +567,10 @@ TEST(Arguments, PlotFollowsWhatTheBuildDraws)
     EXPECT_EQ(RefusalOf(words, {false, true}), "Option --plot: dieser Build zeichnet keine Diagramme");
     for (const simcli::Command topic :
         {simcli::Command::Help, simcli::Command::Simulate, simcli::Command::Backtest, simcli::Command::Sweep}) {
-        EXPECT_EQ(Normalized(simcli::HelpText(topic, {true, true})).find("zeichnet keine Diagramme"), std::string::npos);
-        EXPECT_NE(Normalized(simcli::HelpText(topic, {false, true})).find("zeichnet keine Diagramme"),
-            std::string::npos);
+        EXPECT_EQ(
+            Normalized(simcli::HelpText(topic, {true, true})).find("zeichnet keine Diagramme"), std::string::npos);
+        EXPECT_NE(
+            Normalized(simcli::HelpText(topic, {false, true})).find("zeichnet keine Diagramme"), std::string::npos);
     }
 
     struct Case {
