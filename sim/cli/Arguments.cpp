@@ -200,8 +200,8 @@ Request ParseArguments(const std::vector<std::string>& words, unsigned cores, co
         return HelpRequest{command};
     }
     try {
-        return std::visit([](auto&& settings) -> Request { return std::move(settings); },
-            Parser(Definition(command), cores, build).Parse(words));
+        Settings settings = Parser(Definition(command), cores, build).Parse(words);
+        return std::visit([](auto& parsed) -> Request { return std::move(parsed); }, settings);
     } catch (const UsageError& error) {
         throw UsageError(error.what(), command);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace simcli {
 
@@ -243,7 +244,9 @@ constexpr std::array CommandTable{
         {"Die Stufen S + T und S - L müssen in diesem Bereich liegen.",
             "The levels S + T and S - L must lie in this range."},
         [](unsigned) -> Settings { return BacktestSettings{}; },
-        [](Settings& settings, std::string file) { std::get<BacktestSettings>(settings).files.push_back(file); },
+        [](Settings& settings, std::string file) {
+            std::get<BacktestSettings>(settings).files.push_back(std::move(file));
+        },
         CheckBacktest},
     CommandDefinition{Command::Exact, "exact", {}, {"rechnet dieselben Zahlen exakt aus", "computes them exactly"},
         {"exact rechnet dieselben Zahlen wie simulate exakt aus, für unabhängige, gleichverteilte Zahlen: ohne "

@@ -39,7 +39,7 @@ struct OptionEntry {
 };
 
 struct ExitEntry {
-    ExitStatus status;
+    ExitStatus status = ExitSuccess;
     OwnedText causes; // "; " between them; tagged with their commands in `tagged`
     OwnedText tagged;
 };
