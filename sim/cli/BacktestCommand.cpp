@@ -72,7 +72,7 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& files)
 
 } // namespace
 
-int RunBacktest(const Arguments& arguments)
+int RunBacktest(const BacktestSettings& arguments)
 {
     // Every file must open before anything is played (a file that cannot be opened
     // is a usage error), and every output must be creatable and name no input.
@@ -98,13 +98,14 @@ int RunBacktest(const Arguments& arguments)
     // One pass over the files: a trace file is renamed into place only when every
     // file was read without error; on standard output the rows stream out.
     std::unique_ptr<TraceWriter> trace;
+    const char separator = sim::CsvSeparator(CsvFormFor(arguments.csvForm, arguments.trace.value_or("-")));
     if (traceFile) {
-        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path(), arguments.backtest.restart);
+        trace = std::make_unique<TraceWriter>(traceFile->Stream(), traceFile->Path(), arguments.run.restart, separator);
     } else if (arguments.trace) {
-        trace = std::make_unique<TraceWriter>(stdout, "", arguments.backtest.restart);
+        trace = std::make_unique<TraceWriter>(stdout, "", arguments.run.restart, separator);
     }
 
-    const sim::BacktestSettings& settings = arguments.backtest;
+    const sim::BacktestSettings& settings = arguments.run;
     sim::Tally tally(settings.game.start);
     sim::RestartComparison comparison(settings.game.start);
     std::uint64_t listedGames = 0;

@@ -3,17 +3,17 @@
 // the errors it throws are mapped to statuses in main.
 #pragma once
 
-#include "Arguments.h"
+#include "CommandSettings.h"
 #include "exact/Exact.h"
 
 #include <optional>
 
 namespace simcli {
 
-int RunSimulate(const Arguments& arguments);
-int RunBacktest(const Arguments& arguments);
-int RunExact(const Arguments& arguments);
-int RunSweep(const Arguments& arguments);
+int RunSimulate(const SimulateSettings& settings);
+int RunBacktest(const BacktestSettings& settings);
+int RunExact(const ExactSettings& settings);
+int RunSweep(const SweepSettings& settings);
 
 // The exact figures beside a simulation or a restarted backtest, or none where they
 // cannot be computed in time or memory.

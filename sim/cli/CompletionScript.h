@@ -1,11 +1,15 @@
-// The bash completion of kolvarin-sim, made from its command-line definition and
-// installed as bash-completion/completions/kolvarin-sim.
+// The bash completion of kolvarin-sim: the template sim/cli/completion.bash.in filled
+// from the command-line definition.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace simcli {
 
-std::string CompletionScript();
+// The template with its places filled: "@COMMANDS@" and "@ALONE@" within a line, and
+// the lines holding "# @COMMAND_ARMS@" and "# @VALUE_ARMS@". Throws
+// std::invalid_argument for a template that lacks one.
+std::string CompletionScript(std::string_view completionTemplate);
 
 } // namespace simcli

@@ -21,20 +21,19 @@ std::optional<sim::ExactResult> ExactOrNone(const sim::ExactOptions& options)
     }
 }
 
-int RunExact(const Arguments& arguments)
+int RunExact(const ExactSettings& arguments)
 {
     std::unique_ptr<OutputFile> plot;
     if (arguments.plot) {
         plot = std::make_unique<OutputFile>(*arguments.plot, std::vector<std::string>{});
     }
     const sim::ExactResult result
-        = WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(arguments.exact, meter); });
+        = WithProgress([&](sim::WorkMeter* meter) { return sim::ComputeExact(arguments.run, meter); });
     Outputs outputs;
     if (plot) {
-        outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotExact(FormatOf(plot->Path()), arguments.exact, result)); });
+        outputs.Finish(*plot, [&] { WriteOutput(*plot, PlotExact(FormatOf(plot->Path()), arguments.run, result)); });
     }
-    WriteReport(
-        stdout, arguments.json ? sim::ExactJson(arguments.exact, result) : sim::ExactText(arguments.exact, result));
+    WriteReport(stdout, arguments.json ? sim::ExactJson(arguments.run, result) : sim::ExactText(arguments.run, result));
     return outputs.Status(ExitSuccess);
 }
 

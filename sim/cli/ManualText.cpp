@@ -1,6 +1,7 @@
 #include "ManualText.h"
 
 #include "CommandLine.h"
+#include "Documents.h"
 #include "TextLayout.h"
 
 #include <cctype>
@@ -9,8 +10,6 @@
 namespace simcli {
 
 namespace {
-
-constexpr std::string_view Program = "kolvarin-sim";
 
 bool IsAlphanumeric(char letter)
 {
@@ -66,137 +65,92 @@ std::string Italic(std::string_view text)
     return "\\fI" + Roff(text) + "\\fR";
 }
 
-// "FILE.png|FILE.svg" in italics, the bar upright.
-std::string ValueAlternatives(std::string_view value)
+// "\fB\-\-plot\fR\ \fIFILE.png\fR|\fIFILE.svg\fR": an unbreakable space keeps the
+// value with its option; the bar stands upright.
+std::string Styled(const Terms& terms)
 {
     std::string text;
-    for (std::size_t bar = value.find('|');; bar = value.find('|')) {
-        text += Italic(value.substr(0, bar));
-        if (bar == std::string_view::npos) {
-            return text;
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        const Term& term = terms[index];
+        if (term.text.english == "|") {
+            text += "|";
+            continue;
         }
-        text += "|";
-        value.remove_prefix(bar + 1);
-    }
-}
-
-std::string OptionWithValue(Option option, bool synopsis)
-{
-    const OptionDefinition& definition = Definition(option);
-    std::string text = Bold(definition.name);
-    const std::string_view value = synopsis && !definition.synopsisValue.english.empty()
-        ? definition.synopsisValue.english
-        : definition.value.english;
-    if (!value.empty()) {
-        // An unbreakable space keeps the value with its option.
-        text += "\\ " + ValueAlternatives(value);
+        if (index > 0 && terms[index - 1].text.english != "|") {
+            text += "\\ ";
+        }
+        text += term.value ? Italic(term.text.english) : Bold(term.text.english);
     }
     return text;
 }
 
-std::string SynopsisPart()
+std::string SynopsisPart(const ProgramDocument& document)
 {
     std::string text;
-    for (const CommandDefinition& command : Commands()) {
+    for (const SynopsisLine& line : document.synopses) {
         // .SY sets the command and indents its further lines, without hyphenation.
-        text += ".SY " + std::string(Program) + "\n" + Bold(command.name) + "\n";
-        if (!command.operands.english.empty()) {
-            // "\&": the dots end no sentence.
-            text += Italic(command.operands.english) + "\\&\n";
+        text += ".SY " + std::string(ProgramName) + "\n";
+        if (!line.command.empty()) {
+            text += Bold(line.command) + "\n";
         }
-        for (const SynopsisItem& item : Synopsis(command.command)) {
+        if (!line.operands.english.empty()) {
+            // "\&": the dots end no sentence.
+            text += Italic(line.operands.english) + "\\&\n";
+        }
+        for (const SynopsisEntry& entry : line.entries) {
             std::string alternatives;
-            for (const Option option : item.options) {
-                alternatives += (alternatives.empty() ? "" : " | ") + OptionWithValue(option, true);
+            for (const Terms& alternative : entry.alternatives) {
+                alternatives += (alternatives.empty() ? "" : " | ") + Styled(alternative);
             }
-            text += (item.required ? alternatives : "[" + alternatives + "]") + "\n";
+            text += (entry.required ? alternatives : "[" + alternatives + "]") + "\n";
         }
         text += ".YS\n";
     }
     return text;
 }
 
-std::string OptionText(Command command, const OptionUse& use)
-{
-    const OptionDefinition& option = Definition(use.option);
-    std::string text(option.summary.english);
-    const NumberRange range = RangeOf(option.kind);
-    if (StatesOwnRange(option.kind)) {
-        text += ", " + std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-    }
-    if (!use.fallback.english.empty()) {
-        text += " (default: " + std::string(use.fallback.english) + ")";
-    }
-    std::vector<std::string> excluded;
-    for (const Option other : ExcludedWith(command, use.option)) {
-        excluded.emplace_back(Definition(other).name);
-    }
-    if (!excluded.empty()) {
-        text += "; not with " + Join(excluded, " or ");
-    }
-    // The page is the same for every platform; the Windows program draws PNG only.
-    if (use.option == Option::Plot) {
-        text += "; on Windows PNG only (an SVG name is refused with exit status 2)";
-    }
-    return Roff(text + ".");
-}
-
-std::string NumbersNote(const CommandDefinition& command)
-{
-    std::vector<std::string> names;
-    for (const Text& name : AmountNames(command.command)) {
-        names.push_back(Italic(name.english));
-    }
-    if (names.empty()) {
-        return {};
-    }
-    return ".PP\n" + Join(names, ", ") + ": whole numbers from " + Roff(std::to_string(AmountRange.lowest)) + " to "
-        + std::to_string(AmountRange.highest) + ".\n" + Sentences(command.note.english);
-}
-
-std::string OptionsPart()
+std::string OptionItems(const std::vector<OptionEntry>& options)
 {
     std::string text;
-    for (const CommandDefinition& command : Commands()) {
-        text += ".SS \"" + std::string(Program) + " " + std::string(command.name) + "\"\n";
-        std::string_view description = command.description.english;
-        bool first = true;
-        for (std::size_t end = description.find('\n'); !description.empty(); end = description.find('\n')) {
-            text += (first ? "" : ".PP\n") + Sentences(description.substr(0, end));
-            description.remove_prefix(end == std::string_view::npos ? description.size() : end + 1);
-            first = false;
-        }
-        for (const OptionUse& use : command.options) {
-            const OptionDefinition& option = Definition(use.option);
-            const std::string alias = option.alias.empty() ? "" : Bold(option.alias) + ", ";
-            text += ".TP\n" + alias + OptionWithValue(use.option, false) + "\n" + OptionText(command.command, use)
-                + "\n";
-        }
-        text += NumbersNote(command);
+    for (const OptionEntry& option : options) {
+        const std::string alias = option.alias.empty() ? "" : Bold(option.alias) + ", ";
+        text += ".TP\n" + alias + Styled(option.label) + "\n" + Roff(option.text.english + ".") + "\n";
     }
     return text;
 }
 
-std::string ExitStatusPart()
+std::string UsagePart(const ProgramDocument& document)
 {
     std::string text;
-    for (const ExitStatus status : {ExitSuccess, ExitFailure, ExitUsage}) {
-        std::vector<std::string> causes;
-        for (const ExitCause& cause : ExitCauses()) {
-            if (cause.status != status) {
-                continue;
-            }
-            std::string line(cause.text.english);
-            if (cause.commands.size() < Commands().size()) {
-                std::vector<std::string> names;
-                for (const Command command : cause.commands) {
-                    names.emplace_back(Definition(command).name);
-                }
-                line += " (" + Join(names, ", ") + ")";
-            }
-            causes.push_back(line);
+    for (const OwnedText& note : document.notes) {
+        text += ".PP\n" + Sentences(note.english);
+    }
+    return text + OptionItems(document.options);
+}
+
+std::string OptionsPart(const ProgramDocument& document)
+{
+    std::string text;
+    for (const CommandDocument& command : document.commands) {
+        text += ".SS \"" + std::string(ProgramName) + " " + std::string(command.command->name) + "\"\n";
+        bool first = true;
+        for (const OwnedText& paragraph : command.paragraphs) {
+            text += (first ? "" : ".PP\n") + Sentences(paragraph.english);
+            first = false;
         }
-        text += ".TP\n.B " + std::to_string(status) + "\n" + Roff(Join(causes, "; ") + ".") + "\n";
+        text += OptionItems(command.options);
+        if (command.numbers) {
+            text += ".PP\n" + Sentences(command.numbers->english);
+        }
+    }
+    return text;
+}
+
+std::string ExitStatusPart(const ProgramDocument& document)
+{
+    std::string text;
+    for (const ExitEntry& exit : document.exits) {
+        text += ".TP\n.B " + std::to_string(exit.status) + "\n" + Roff(exit.tagged.english + ".") + "\n";
     }
     return text;
 }
@@ -210,19 +164,23 @@ std::string Marker(std::string_view edge, std::string_view name)
 
 std::vector<std::string_view> ManualParts()
 {
-    return {"synopsis", "options", "exit-status"};
+    return {"synopsis", "usage", "options", "exit-status"};
 }
 
 std::string ManualPart(std::string_view name)
 {
+    const ProgramDocument document = DescribeProgram(nullptr);
     if (name == "synopsis") {
-        return SynopsisPart();
+        return SynopsisPart(document);
+    }
+    if (name == "usage") {
+        return UsagePart(document);
     }
     if (name == "options") {
-        return OptionsPart();
+        return OptionsPart(document);
     }
     if (name == "exit-status") {
-        return ExitStatusPart();
+        return ExitStatusPart(document);
     }
     throw std::invalid_argument("no manual part " + std::string(name));
 }

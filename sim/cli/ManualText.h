@@ -1,5 +1,6 @@
-// The parts of the manual page kolvarin-sim.1 made from the command-line definition.
-// In the page each stands between the lines `.\" BEGIN GENERATED name` and
+// The parts of the manual page kolvarin-sim.1 made from the command-line definition:
+// the manual page's English rendering of the document model (Documents.h), for every
+// build. In the page each stands between the lines `.\" BEGIN GENERATED name` and
 // `.\" END GENERATED name`; the rest of the page is written by hand.
 #pragma once
 
@@ -9,7 +10,7 @@
 
 namespace simcli {
 
-// The names of the generated parts: "synopsis", "options", "exit-status".
+// The names of the generated parts: "synopsis", "usage", "options", "exit-status".
 std::vector<std::string_view> ManualParts();
 
 // A part's roff text, lines ending in newlines.

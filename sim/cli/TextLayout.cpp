@@ -1,20 +1,10 @@
 #include "TextLayout.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 
 namespace simcli {
-
-std::size_t DisplayWidth(std::string_view text)
-{
-    std::size_t width = 0;
-    for (const char byte : text) {
-        // Continuation bytes (10xxxxxx) add no character.
-        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U) {
-            ++width;
-        }
-    }
-    return width;
-}
 
 namespace {
 
@@ -49,7 +39,7 @@ std::string Fill(std::string first, const std::vector<std::string>& words, const
     std::string line = std::move(first);
     bool empty = true; // no word on the line yet
     for (const std::string& word : words) {
-        if (!empty && DisplayWidth(line) + 1 + DisplayWidth(word) > LineWidth) {
+        if (!empty && sim::Utf8Characters(line) + 1 + sim::Utf8Characters(word) > LineWidth) {
             text += line + "\n";
             line = indent;
             empty = true;
@@ -70,7 +60,7 @@ std::string Wrap(std::string_view text, std::string_view indent)
 std::string HangingParagraph(const std::string& label, std::string_view text, std::size_t column)
 {
     const std::string indent(column, ' ');
-    const std::size_t width = DisplayWidth(label);
+    const std::size_t width = sim::Utf8Characters(label);
     if (width + 2 > column) {
         return label + "\n" + Fill(indent, Words(text), indent);
     }

@@ -1,4 +1,5 @@
-// Word wrapping of the help texts (lines of at most LineWidth characters), and joining.
+// Word wrapping of the help texts (lines of at most LineWidth characters, each UTF-8
+// character one column), and joining.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 namespace simcli {
 
 inline constexpr std::size_t LineWidth = 79;
-
-// The characters of UTF-8 text as a terminal shows them, one column each.
-std::size_t DisplayWidth(std::string_view text);
 
 // `text` wrapped, every line starting with `indent`; ends with a newline.
 std::string Wrap(std::string_view text, std::string_view indent);

@@ -14,11 +14,12 @@ constexpr std::size_t BlockSize = std::size_t{1} << 16U;
 
 } // namespace
 
-TraceWriter::TraceWriter(std::FILE* stream, std::string name, bool games)
+TraceWriter::TraceWriter(std::FILE* stream, std::string name, bool games, char separator)
     : stream_(stream)
     , name_(std::move(name))
-    , buffer_(sim::TraceHeader(games))
+    , buffer_(sim::TraceHeader(games, separator))
     , games_(games)
+    , separator_(separator)
 {
 }
 
@@ -27,7 +28,7 @@ void TraceWriter::Add(const sim::CoupRecord& record)
     if (failure_) {
         return;
     }
-    sim::AppendTraceRow(buffer_, record, games_);
+    sim::AppendTraceRow(buffer_, record, games_, separator_);
     if (buffer_.size() >= BlockSize) {
         Write();
     }

@@ -13,8 +13,9 @@ namespace simcli {
 class TraceWriter {
 public:
     // `name` names the trace file in a message (empty: standard output). With
-    // `games`, each row starts with the number of its game.
-    TraceWriter(std::FILE* stream, std::string name, bool games);
+    // `games`, each row starts with the number of its game; `separator` stands
+    // between the columns.
+    TraceWriter(std::FILE* stream, std::string name, bool games, char separator = ',');
 
     // Adds a row. A failed write does not stop the run: the rows after it are
     // dropped and Flush reports the failure, after the report.
@@ -31,6 +32,7 @@ private:
     std::string name_;
     std::string buffer_;
     bool games_;
+    char separator_;
     std::optional<std::string> failure_;
 };
 

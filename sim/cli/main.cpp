@@ -8,6 +8,7 @@
 #include "HelpText.h"
 #include "OutputFile.h"
 #include "Plot.h"
+#include "SvgCharts.h"
 #include "TemporaryFiles.h"
 #include "exact/Exact.h"
 #include "play/SpinReader.h"
@@ -19,39 +20,44 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     simcli::RemoveTemporaryFilesOnSignals();
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-    simcli::Arguments arguments;
+    const simcli::BuildFeatures build{simcli::PlotsAvailable(), simcli::SvgCharts()};
+    simcli::Request request;
     try {
-        arguments = simcli::ParseArguments(
-            words, std::max(1U, std::thread::hardware_concurrency()), simcli::PlotsAvailable());
+        request = simcli::ParseArguments(words, std::max(1U, std::thread::hardware_concurrency()), build);
     } catch (const simcli::UsageError& error) {
         simcli::Complain(error.what() + simcli::HelpHint(error.Topic()));
         return simcli::ExitUsage;
     }
+    const simcli::Command command = simcli::CommandOf(request);
     try {
-        int status = simcli::ExitSuccess;
-        switch (arguments.command) {
-        case simcli::Command::Help:
-            simcli::WriteReport(stdout, simcli::HelpText(arguments.helpTopic, simcli::PlotsAvailable()));
-            break;
-        case simcli::Command::Simulate:
-            status = simcli::RunSimulate(arguments);
-            break;
-        case simcli::Command::Backtest:
-            status = simcli::RunBacktest(arguments);
-            break;
-        case simcli::Command::Exact:
-            status = simcli::RunExact(arguments);
-            break;
-        case simcli::Command::Sweep:
-            status = simcli::RunSweep(arguments);
-            break;
-        }
+        const int status = std::visit(
+            [&build](const auto& settings) -> int {
+                using Type = std::decay_t<decltype(settings)>;
+                if constexpr (std::is_same_v<Type, simcli::HelpRequest>) {
+                    simcli::WriteReport(stdout, simcli::HelpText(settings.topic, build));
+                    return simcli::ExitSuccess;
+                } else if constexpr (std::is_same_v<Type, simcli::VersionRequest>) {
+                    simcli::WriteReport(stdout, simcli::VersionText());
+                    return simcli::ExitSuccess;
+                } else if constexpr (std::is_same_v<Type, simcli::SimulateSettings>) {
+                    return simcli::RunSimulate(settings);
+                } else if constexpr (std::is_same_v<Type, simcli::BacktestSettings>) {
+                    return simcli::RunBacktest(settings);
+                } else if constexpr (std::is_same_v<Type, simcli::ExactSettings>) {
+                    return simcli::RunExact(settings);
+                } else {
+                    return simcli::RunSweep(settings);
+                }
+            },
+            request);
         errno = 0;
         if (std::fflush(stdout) != 0) {
             simcli::Complain(simcli::WriteFailure("", errno));
@@ -59,14 +65,14 @@ int main(int argc, char** argv)
         }
         return status;
     } catch (const sim::SpinFileOpenError& error) {
-        simcli::Complain(error.what() + simcli::HelpHint(arguments.command));
+        simcli::Complain(error.what() + simcli::HelpHint(command));
         return simcli::ExitUsage;
     } catch (const simcli::OutputRefused& error) {
-        simcli::Complain(error.what() + simcli::HelpHint(arguments.command));
+        simcli::Complain(error.what() + simcli::HelpHint(command));
         return simcli::ExitUsage;
     } catch (const sim::ExactError& error) {
         // Settings the exact computation cannot take, said before anything is written.
-        simcli::Complain(error.what() + simcli::HelpHint(arguments.command));
+        simcli::Complain(error.what() + simcli::HelpHint(command));
         return simcli::ExitUsage;
     } catch (const std::bad_alloc&) {
         simcli::Complain("zu wenig Speicher");

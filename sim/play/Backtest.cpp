@@ -83,9 +83,13 @@ void CheckFile(SpinReader& reader)
     while (reader.Next(number)) { }
 }
 
-std::string TraceHeader(bool games)
+std::string TraceHeader(bool games, char separator)
 {
-    return std::string(games ? "game," : "") + "coup,number,stake,win,balance,bet,target,limit\n";
+    std::string header = std::string(games ? "game," : "") + "coup,number,stake,win,balance,bet,target,limit\n";
+    for (char& letter : header) {
+        letter = letter == ',' ? separator : letter;
+    }
+    return header;
 }
 
 namespace {
@@ -99,18 +103,18 @@ void AppendNumber(std::string& out, std::int64_t value)
 
 } // namespace
 
-void AppendTraceRow(std::string& out, const CoupRecord& record, bool games)
+void AppendTraceRow(std::string& out, const CoupRecord& record, bool games, char separator)
 {
     if (games) {
         AppendNumber(out, record.game);
-        out.push_back(',');
+        out.push_back(separator);
     }
     AppendNumber(out, record.coup);
     for (const std::int32_t value : {record.number, record.stake, record.win, record.balance}) {
-        out.push_back(',');
+        out.push_back(separator);
         AppendNumber(out, value);
     }
-    out.push_back(',');
+    out.push_back(separator);
     if (record.betStanding) {
         for (std::size_t i = 0; i < record.bet.size(); ++i) {
             if (i != 0) {
@@ -119,8 +123,10 @@ void AppendTraceRow(std::string& out, const CoupRecord& record, bool games)
             AppendNumber(out, record.bet[i]);
         }
     }
-    out += record.result.TargetReached ? ",1" : ",0";
-    out += record.result.LossLimitReached ? ",1\n" : ",0\n";
+    out.push_back(separator);
+    out.push_back(record.result.TargetReached ? '1' : '0');
+    out.push_back(separator);
+    out += record.result.LossLimitReached ? "1\n" : "0\n";
 }
 
 void BalanceTrack::Add(std::int64_t coup, std::int32_t balance)

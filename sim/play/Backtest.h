@@ -93,8 +93,8 @@ void CheckFile(SpinReader& reader);
 
 // The CSV trace: header, and one row per coup; with `games`, a first column names the
 // game of each coup.
-std::string TraceHeader(bool games = false);
-void AppendTraceRow(std::string& out, const CoupRecord& record, bool games = false);
+std::string TraceHeader(bool games = false, char separator = ',');
+void AppendTraceRow(std::string& out, const CoupRecord& record, bool games = false, char separator = ',');
 
 // The balance over the coups for a plot, in bounded memory: at most maxPoints points,
 // the last one added among them. When the points fill the room, every second one is

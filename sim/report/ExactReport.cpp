@@ -198,15 +198,20 @@ std::string SweepJson(const SweepOptions& options, const std::vector<SweepPoint>
     return json + (points.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
-std::string SweepCsv(const std::vector<SweepPoint>& points)
+std::string SweepCsv(const std::vector<SweepPoint>& points, CsvForm form)
 {
-    std::string csv
-        = "target,limit,target_chance,limit_chance,cap_chance,expected_result,expected_coups,expected_betting_coups\n";
+    const char separator = CsvSeparator(form);
+    std::string csv;
+    for (const char* name : {"target", "limit", "target_chance", "limit_chance", "cap_chance", "expected_result",
+             "expected_coups", "expected_betting_coups"}) {
+        csv += (csv.empty() ? "" : std::string(1, separator)) + name;
+    }
+    csv += "\n";
     for (const SweepPoint& point : points) {
-        csv += JsonNumber(std::int64_t{point.target}) + "," + JsonNumber(std::int64_t{point.limit});
+        csv += JsonNumber(std::int64_t{point.target}) + separator + JsonNumber(std::int64_t{point.limit});
         for (const double value : {point.targetChance, point.limitChance, point.capChance, point.expectedResult,
                  point.expectedCoups, point.expectedBettingCoups}) {
-            csv += "," + JsonNumber(std::optional<double>(value));
+            csv += separator + CsvNumber(JsonNumber(std::optional<double>(value)), form);
         }
         csv += "\n";
     }

@@ -2,6 +2,7 @@
 // (text table, JSON or CSV).
 #pragma once
 
+#include "base/CsvForm.h"
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
 
@@ -15,7 +16,7 @@ std::string ExactJson(const ExactOptions& options, const ExactResult& result);
 
 std::string SweepText(const SweepOptions& options, const std::vector<SweepPoint>& points);
 std::string SweepJson(const SweepOptions& options, const std::vector<SweepPoint>& points);
-// A header and one row per pair, numbers with a decimal point.
-std::string SweepCsv(const std::vector<SweepPoint>& points);
+// A header and one row per pair, in the table's form.
+std::string SweepCsv(const std::vector<SweepPoint>& points, CsvForm form = CsvForm::Plain);
 
 } // namespace sim

@@ -1,5 +1,5 @@
-// The manual page's generated parts and the bash completion file, as checked in, are
-// what the command-line definition gives. With KOLVARIN_UPDATE_DOCS=1 in the
+// The manual page's generated parts and the bash completion file (its template filled),
+// as checked in, are what the command-line definition gives. With KOLVARIN_UPDATE_DOCS=1 in the
 // environment the test writes them instead (after a change of the definition).
 #include "CompletionScript.h"
 #include "ManualText.h"
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,7 +46,14 @@ TEST(CommandLineDocs, ManualPageHoldsTheDefinition)
 
 TEST(CommandLineDocs, CompletionHoldsTheDefinition)
 {
-    HoldToDefinition(Packaging + "kolvarin-sim.bash-completion", simcli::CompletionScript());
+    const std::string completionTemplate = Read(std::string(KOLVARIN_SOURCE_DIR) + "/sim/cli/completion.bash.in");
+    ASSERT_FALSE(completionTemplate.empty());
+    HoldToDefinition(Packaging + "kolvarin-sim.bash-completion", simcli::CompletionScript(completionTemplate));
+}
+
+TEST(CommandLineDocs, CompletionTemplateWithoutItsPlacesIsRefused)
+{
+    EXPECT_THROW(simcli::CompletionScript("commands='@COMMANDS@'\n"), std::invalid_argument);
 }
 
 TEST(CommandLineDocs, ManualPageWithoutMarkersIsRefused)

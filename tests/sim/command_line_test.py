@@ -31,6 +31,11 @@ SOURCE = os.path.normpath(os.path.join(DATA, "..", "..", ".."))
 SANITIZED = os.environ.get("KOLVARIN_SIM_SANITIZED") == "1"
 
 
+def grouped(number):
+    """A whole number as the program writes it: thousands grouped by dots."""
+    return f"{number:,}".replace(",", ".")
+
+
 def run(*arguments, cwd=None, timeout=120, **options):
     return subprocess.run([PROGRAM, *arguments], capture_output=True, cwd=cwd, timeout=timeout, **options)
 
@@ -188,7 +193,7 @@ class CommandLine(unittest.TestCase):
         level, whatever the cap; a start beyond a level ends it on its first coup. Else
         the cap must keep start ± 36 a coup in the range."""
         refusal = ("kolvarin-sim: Anfangssaldo {}, Gewinnvorgabe {} und maximaler Verlust {} können den Saldo aus dem "
-                   "Zahlenbereich führen: S + T höchstens 2147483618 und S - L mindestens -2147483641{} "
+                   "Zahlenbereich führen: S + T höchstens 2.147.483.618 und S - L mindestens -2.147.483.641{} "
                    "(Hilfe: kolvarin-sim simulate --help)\n")
         cases = [
             # start, target, limit, max coups; the end of the refusal, or None for accepted
@@ -215,7 +220,8 @@ class CommandLine(unittest.TestCase):
                 else:
                     self.assertEqual(result.returncode, 2)
                     self.assertEqual(result.stdout, b"")
-                    self.assertEqual(result.stderr.decode(), refusal.format(start, target, limit, refused))
+                    self.assertEqual(result.stderr.decode(),
+                                     refusal.format(grouped(start), grouped(target), grouped(limit), refused))
         # At the highest target level and the lowest loss level the games reach the ends
         # of the range and play as they do from a start of 1000 (compared without the
         # exact figures, which the edges do not get: exact wants 36 above the target level).
@@ -231,6 +237,14 @@ class CommandLine(unittest.TestCase):
                 shifted_counts, shifted_mean_change = played(1000, target, limit)
                 self.assertEqual(counts, shifted_counts)
                 self.assertAlmostEqual(mean_change, shifted_mean_change, delta=1e-6)
+
+    def test_version_is_the_projects(self):
+        with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as file:
+            version = re.search(r"project\(kolvarin VERSION ([0-9.]+)", file.read()).group(1)
+        result = run("--version")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, f"kolvarin-sim {version}\n".encode(), b""))
+        self.assertEqual(run("--version", "simulate").returncode, 2)
 
     def test_help(self):
         result = run("--help")
@@ -249,7 +263,11 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(grid["points"][0]["target_chance"], level["stopped"]["target"])
         result = run("sweep", "--targets", "10:99999999999:5", "--limits", "10")
         self.assertEqual(result.returncode, 2)
-        self.assertIn("99999999999 liegt außerhalb von -2147483648 bis 2147483647", result.stderr.decode())
+        self.assertIn("99999999999 liegt außerhalb von -2.147.483.648 bis 2.147.483.647", result.stderr.decode())
+        # A word that is no number is not answered with a range.
+        result = run("simulate", "--target", "abc")
+        self.assertEqual(result.stderr.decode(),
+                         "kolvarin-sim: Option --target: „abc“ ist keine ganze Zahl (Hilfe: kolvarin-sim simulate --help)\n")
 
     def test_exit_status_of_a_file_that_cannot_be_opened_is_documented_alike(self):
         result = run("backtest", os.path.join(self.folder.name, "fehlt.txt"))
@@ -374,6 +392,27 @@ class CommandLine(unittest.TestCase):
                                          "expected_result", "expected_coups", "expected_betting_coups"])
         self.assertEqual([(int(row["target"]), int(row["limit"])) for row in rows],
                          [(t, l) for t in (20, 40, 60) for l in (30, 40, 50)])
+        # In a file the German form, which a German spreadsheet opens by double-click;
+        # each form on request in either place.
+        table = os.path.join(self.folder.name, "tabelle.csv")
+        forms = [([], "-", ","), ([], table, ";"), (["--csv-format", "de"], "-", ";"),
+                 (["--csv-format=plain"], table, ",")]
+        for options, target, separator in forms:
+            with self.subTest(options=options, target=target):
+                written = run("sweep", "--targets", "20:60:20", "--limits", "30:50:10", "--csv", target, *options)
+                self.assertEqual(written.returncode, 0, written.stderr)
+                if target != "-":
+                    with open(target, encoding="utf-8") as file:
+                        written_text = file.read()
+                    os.remove(target)
+                else:
+                    written_text = written.stdout.decode()
+                table_rows = list(csv.DictReader(io.StringIO(written_text), delimiter=separator))
+                self.assertEqual(len(table_rows), 9)
+                decimal = "," if separator == ";" else "."
+                self.assertEqual(float(table_rows[-1]["target_chance"].replace(decimal, ".")),
+                                 float(rows[-1]["target_chance"]))
+                self.assertIn(decimal, table_rows[-1]["expected_result"])
         row = rows[-1]
         exact = json.loads(run("exact", "--target", "60", "--limit", "50", "--json").stdout)
         self.assertAlmostEqual(float(row["target_chance"]), exact["stopped"]["target"], places=12)
@@ -668,7 +707,12 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(report["files"][0]["first_notice"], {"reason": "target", "coup": 11, "balance": 151})
         self.assertEqual(report["stopped"]["target"]["games"], 1)
         with open(trace, encoding="utf-8") as file:
-            self.assertEqual(len(file.read().splitlines()), 12)  # header and coups 1 to 11
+            lines = file.read().splitlines()
+        self.assertEqual(len(lines), 12)  # header and coups 1 to 11
+        # A trace file in the German form, on standard output the plain one.
+        self.assertEqual(lines[0], "coup;number;stake;win;balance;bet;target;limit")
+        streamed = run("backtest", EXAMPLE, "--trace", "-").stdout.decode().splitlines()
+        self.assertEqual(streamed, [line.replace(";", ",") for line in lines])
 
     def test_file_errors_name_file_line_and_column_and_leave_nothing(self):
         cases = [

@@ -1,0 +1,10 @@
+#include "SvgCharts.h"
+
+namespace simcli {
+
+bool SvgCharts() noexcept
+{
+    return true;
+}
+
+} // namespace simcli
