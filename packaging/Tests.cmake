@@ -51,3 +51,10 @@ if(NOT KOLVARIN_SANITIZE)
     set_tests_properties(package_deb PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400
         SKIP_RETURN_CODE 77)
 endif()
+# Two packages built from the same commit in different folders are identical bit for bit.
+if(NOT KOLVARIN_SANITIZE)
+    add_test(NAME package_reproducible
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/reproducible-test.sh ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/reproducible-test)
+    set_tests_properties(package_reproducible PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400)
+endif()
