@@ -22,9 +22,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_KOLVARIN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/StripPackage.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# A helper for a game, not a game: Debian's section for games and their helpers; on the
-# desktop a calculating utility (desktop entry and metainfo), found by its keywords.
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A helper for a game, not a game: a utility, in Debian's sections (whose "games" is for
+# programs in /usr/games) and on the desktop (a calculator: desktop entry and metainfo).
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
