@@ -1,20 +1,43 @@
+# Each program's entry and metainfo are valid; its windows name the entry, on X (window
+# class and StartupWMClass) and on Wayland (app id and entry name): the end-to-end case
+# desktop-entry (tests/e2e/e2e_entry.py) on the program itself.
 # The validators come with desktop-file-utils and appstream (scripts/install-dependencies test).
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(APPSTREAMCLI appstreamcli)
-if(DESKTOP_FILE_VALIDATE)
-    add_test(NAME packaging_desktop_file COMMAND ${DESKTOP_FILE_VALIDATE} ${KOLVARIN_DESKTOP_FILE})
-    set_tests_properties(packaging_desktop_file PROPERTIES LABELS packaging)
-endif()
-if(APPSTREAMCLI)
-    add_test(NAME packaging_metainfo COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${KOLVARIN_METAINFO})
-    set_tests_properties(packaging_metainfo PROPERTIES LABELS packaging)
-endif()
-# The installed tree holds the program and the icon the desktop entry names, and the
+find_program(KOLVARIN_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(KOLVARIN_DESKTOP_IDS)
+foreach(program IN LISTS KOLVARIN_DESKTOP_PROGRAMS)
+    get_target_property(id ${program} KOLVARIN_DESKTOP_ID)
+    list(APPEND KOLVARIN_DESKTOP_IDS ${id})
+    set(entry ${CMAKE_CURRENT_SOURCE_DIR}/${id}.desktop)
+    if(DESKTOP_FILE_VALIDATE)
+        add_test(NAME packaging_desktop_file.${program} COMMAND ${DESKTOP_FILE_VALIDATE} ${entry})
+        set_tests_properties(packaging_desktop_file.${program} PROPERTIES LABELS packaging)
+    endif()
+    if(APPSTREAMCLI)
+        add_test(NAME packaging_metainfo.${program}
+            COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${CMAKE_CURRENT_SOURCE_DIR}/${id}.metainfo.xml)
+        set_tests_properties(packaging_metainfo.${program} PROPERTIES LABELS packaging)
+    endif()
+    foreach(lane IN ITEMS e2e wayland)
+        set(options)
+        if(lane STREQUAL "wayland")
+            set(options --wayland)
+        endif()
+        add_test(NAME ${lane}.desktop-entry.${program}
+            COMMAND ${KOLVARIN_E2E_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/e2e_run.py ${options}
+                --binary $<TARGET_FILE:${program}> desktop-entry)
+        set_tests_properties(${lane}.desktop-entry.${program} PROPERTIES LABELS "${lane};packaging" TIMEOUT 300
+            ENVIRONMENT KOLVARIN_E2E_DESKTOP_ENTRY=${entry})
+    endforeach()
+endforeach()
+# The installed tree holds the programs, the icons the desktop entries name, and the
 # metainfo finds its desktop entry there.
 set(KOLVARIN_INSTALL_TEST ${CMAKE_CURRENT_BINARY_DIR}/install-test)
 add_test(NAME packaging_install
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DAPP_ID=${KOLVARIN_APP_ID}
-        -DPREFIX=${KOLVARIN_INSTALL_TEST} -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckInstall.cmake)
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} "-DAPP_IDS=${KOLVARIN_DESKTOP_IDS}"
+        "-DICON_SIZES=${KOLVARIN_ICON_SIZES}" -DPREFIX=${KOLVARIN_INSTALL_TEST}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckInstall.cmake)
 set_tests_properties(packaging_install PROPERTIES LABELS packaging FIXTURES_SETUP packaging_tree)
 if(APPSTREAMCLI)
     add_test(NAME packaging_installed_tree COMMAND ${APPSTREAMCLI} validate-tree --no-net ${KOLVARIN_INSTALL_TEST})
@@ -50,4 +73,11 @@ if(NOT KOLVARIN_SANITIZE)
             ${CMAKE_CURRENT_BINARY_DIR}/package-test)
     set_tests_properties(package_deb PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400
         SKIP_RETURN_CODE 77)
+endif()
+# Two packages built from the same commit in different folders are identical bit for bit.
+if(NOT KOLVARIN_SANITIZE)
+    add_test(NAME package_reproducible
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/reproducible-test.sh ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/reproducible-test)
+    set_tests_properties(package_reproducible PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 2400)
 endif()

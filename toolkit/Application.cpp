@@ -46,7 +46,6 @@ TApplication::TApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(icon_);
     QCoreApplication::setApplicationName(title_);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kolvarin.Kolvarin"));
     LoadProgramFonts();
     QApplication::setFont(ProgramFont());
     // Qt's own texts, such as the entry fields' context menu, in German like the rest.

@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     BeginStartupReport();
     const QApplication qtApplication(qtArgc, qtArgv);
     EndStartupReport();
+    // The desktop entry the windows belong to (the app id on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KOLVARIN_DESKTOP_ID));
 
     TApplication application;
     QuitOnTerminationSignals();

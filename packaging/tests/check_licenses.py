@@ -31,7 +31,7 @@ SEPARATE_LIBRARY = {"LGPL-3.0-only", "LGPL-3.0-or-later", "LGPL-2.1-only", "LGPL
 # Only as data of its own that a library loads (Qt's translations), never as code.
 SEPARATE_DATA = {"GPL-3.0-only WITH Qt-GPL-exception-1.0"} | SEPARATE_LIBRARY
 # The Debian copyright file's names of these licences.
-DEBIAN_NAMES = {OWN: "proprietary", "BSD-3-Clause": "BSD-3-clause", "CC0-1.0": "CC0-1.0"}
+DEBIAN_NAMES = {OWN: OWN, "BSD-3-Clause": "BSD-3-clause", "CC0-1.0": "CC0-1.0"}
 
 CODE_SUFFIXES = (".exe", ".dll", ".so")
 

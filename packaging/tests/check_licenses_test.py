@@ -41,7 +41,7 @@ COPYRIGHT = """\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 
 Files: *
-License: proprietary
+License: LicenseRef-Kolvarin
 
 Files: share/kolvarin/*
 License: CC0-1.0
@@ -111,12 +111,12 @@ CASES = {
         "problems": ["its notice licenses/GPL-3.0-only.txt is not in the tree"]},
     "a copyright file naming a licence the table lacks": {
         "copyright": {"License: CC0-1.0": "License: CC0-1.0\n\nFiles: more\nLicense: Expat"},
-        "problems": ["copyright names the licences ['BSD-3-clause', 'CC0-1.0', 'Expat', 'proprietary'], "
-                     "the table ['BSD-3-clause', 'CC0-1.0', 'proprietary']"]},
+        "problems": ["copyright names the licences ['BSD-3-clause', 'CC0-1.0', 'Expat', 'LicenseRef-Kolvarin'], "
+                     "the table ['BSD-3-clause', 'CC0-1.0', 'LicenseRef-Kolvarin']"]},
     "a table naming a licence the copyright file lacks": {
         "copyright": {"License: CC0-1.0": None},
-        "problems": ["copyright names the licences ['BSD-3-clause', 'proprietary'], "
-                     "the table ['BSD-3-clause', 'CC0-1.0', 'proprietary']"]},
+        "problems": ["copyright names the licences ['BSD-3-clause', 'LicenseRef-Kolvarin'], "
+                     "the table ['BSD-3-clause', 'CC0-1.0', 'LicenseRef-Kolvarin']"]},
     "a licence without a name for the copyright file": {
         "files": {"deb/share/kolvarin/more.dat": b"data"},
         "rows": ["deb | file | share/kolvarin/*.dat | MIT | - | more data"],

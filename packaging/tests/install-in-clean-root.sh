@@ -73,7 +73,8 @@ in_root apt-get autoclean -qq
 rm -f "$run/apt.log"
 
 for installed in /usr/bin/kolvarin /usr/share/applications/org.kolvarin.Kolvarin.desktop \
-    /usr/share/icons/hicolor/32x32/apps/org.kolvarin.Kolvarin.png \
+    /usr/share/icons/hicolor/32x32/apps/org.kolvarin.Kolvarin.png /usr/share/icons/hicolor/256x256/apps/org.kolvarin.Kolvarin.png \
+    /usr/share/icons/hicolor/scalable/apps/org.kolvarin.Kolvarin.svg \
     /usr/share/metainfo/org.kolvarin.Kolvarin.metainfo.xml /usr/share/doc/kolvarin/copyright; do
     [ -e "$root$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
 done

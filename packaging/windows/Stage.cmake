@@ -110,7 +110,16 @@ foreach(file IN LISTS staged)
     math(EXPR size "${size} + ${bytes}")
 endforeach()
 math(EXPR size "(${size} + 1023) / 1024")
+# The same in MB with one decimal, German: "21,8 MB".
+math(EXPR tenths "(${size} * 10 + 512) / 1024")
+math(EXPR whole "${tenths} / 10")
+math(EXPR decimal "${tenths} % 10")
+set(size_text "${whole},${decimal} MB")
 get_filename_component(lists ${STAGE} DIRECTORY)
+# The picture of the welcome and finish pages: the icon, each pixel as 4 × 4, on white.
+set(bitmap ${lists}/installer-page.bmp)
+execute_process(COMMAND ${IMAGEMAGICK} ${ICON_SOURCE} -filter point -resize 400% -background white -flatten
+    -gravity center -extent 164x314 -type TrueColor BMP3:${bitmap} COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE ${lists}/install-files.nsh "${install_lines}")
 file(WRITE ${lists}/uninstall-files.nsh "${remove_lines}")
 
@@ -125,7 +134,7 @@ file(RENAME ${zip}.partial ${zip})
 
 set(setup ${OUTPUT_DIR}/kolvarin-${VERSION}-setup.exe)
 execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${STAGE} -DOUTFILE=${setup}.partial
-    -DFILES=${lists}/install-files.nsh -DUNFILES=${lists}/uninstall-files.nsh -DICON=${ICON} -DSIZE=${size} "-DCOPYRIGHT=${COPYRIGHT}" ${NSIS_SCRIPT}
+    -DFILES=${lists}/install-files.nsh -DUNFILES=${lists}/uninstall-files.nsh -DICON=${ICON} -DSIZE=${size} "-DSIZE_TEXT=${size_text}" -DBITMAP=${bitmap} "-DCOPYRIGHT=${COPYRIGHT}" ${NSIS_SCRIPT}
     COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${setup}.partial ${setup})
 message(STATUS "Windows downloads: ${zip}, ${setup}")

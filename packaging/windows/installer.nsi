@@ -2,11 +2,17 @@
 ; Windows asking for them; for all users when started as administrator ("Als
 ; Administrator ausführen"), chosen on the first page or with /CurrentUser or /AllUsers
 ; (/S installs silently). A Start-menu entry with the program's icon; the last page offers
-; to start Kolvarin. An uninstaller that removes every file the installer wrote, the
-; Start-menu entry and the registry keys. It runs from a copy of itself in the temporary
-; folder (~nsu*.tmp) and leaves that copy there.
+; to start Kolvarin and to put a shortcut on the desktop (not chosen unless ticked). The
+; licence terms are shown before installation; the footer names Kolvarin, and the space
+; needed is written the German way ("21,8 MB"; NSIS's own text has a decimal point).
+; An uninstaller that removes every file the installer wrote, the shortcuts and the
+; registry keys. NSIS runs it from a copy of itself in the temporary folder (~nsu*.tmp),
+; which it cannot delete while that copy runs: the empty folder, at times with the copy
+; in it, stays there (Liesmich.txt says so).
 ; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
-; UNFILES (the lists of files to install and remove), ICON, SIZE (the installed size in KiB), COPYRIGHT.
+; UNFILES (the lists of files to install and remove), ICON, SIZE (the installed size in
+; KiB), SIZE_TEXT (the same in MB, German), BITMAP (the welcome and finish pages' picture,
+; 164 × 314 pixels, drawn from the icon), COPYRIGHT.
 ; A 64-bit installer for a 64-bit program (it needs no 32-bit Windows layer).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -33,14 +39,27 @@ RequestExecutionLevel user
 
 Name "${APPNAME} ${VERSION}"
 OutFile "${OUTFILE}"
+BrandingText "${APPNAME} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${BITMAP}"
+; NSIS writes sizes with a decimal point: its texts are left out, the page says it itself.
+SpaceTexts none
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Kolvarin wird in den folgenden Ordner installiert und braucht dort ${SIZE_TEXT}. Klicken Sie auf Durchsuchen, um einen anderen Ordner zu wählen, und dann auf Installieren."
 
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Mit einem Klick auf Annehmen stimmen Sie den Lizenzbedingungen zu."
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\licenses\kolvarin-copyright.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\kolvarin.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Kolvarin starten"
+; The second tick box of the finish page, not ticked: a shortcut on the desktop.
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Verknüpfung auf dem Desktop anlegen"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION DesktopShortcut
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -55,6 +74,10 @@ VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "${COPYRIGHT}"
 
 Function .onInit
     !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function DesktopShortcut
+    CreateShortCut "$DESKTOP\Kolvarin.lnk" "$INSTDIR\kolvarin.exe" "" "$INSTDIR\kolvarin.exe" 0
 FunctionEnd
 
 Function un.onInit
@@ -80,6 +103,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\Kolvarin.lnk"
+    Delete "$DESKTOP\Kolvarin.lnk"
     !include "${UNFILES}"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

@@ -370,6 +370,22 @@ class Desktop(Session):
         ids = [int(line) for line in out.split()]
         return [w for w in ids if self.run(["xdotool", "getwindowname", str(w)], False).strip() == title]
 
+    IDENTITY = "window class (WM_CLASS)"
+
+    def entry_identity(self, entry_id, entry):
+        return entry.get("StartupWMClass")
+
+    def window_identities(self, pids):
+        """The class part of WM_CLASS of each mapped window of the processes."""
+        identities = {}
+        for pid in pids:
+            out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], check_status=False)
+            for window in out.split():
+                prop = self.run(["xprop", "-id", window, "WM_CLASS"], check_status=False)
+                names = re.findall(r'"((?:[^"\\]|\\.)*)"', prop)
+                identities[int(window)] = names[1] if len(names) == 2 else prop.strip()
+        return identities
+
     def active_window(self):
         out = self.xprop_root("_NET_ACTIVE_WINDOW")
         return int(out.split("#")[-1].split(",")[0], 16) if "#" in out else None

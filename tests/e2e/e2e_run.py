@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import e2e_cases as cases  # noqa: E402
 from e2e_desktop import Desktop  # noqa: E402
+from e2e_entry import desktop_entry  # noqa: E402
 from e2e_wayland import WaylandDesktop, run_as_test_user  # noqa: E402
 
 
@@ -29,6 +30,8 @@ def main():
     if options.case == "list":
         print("\n".join(known))
         return 0
+    # Not listed: run for every program with windows, with its desktop entry (packaging/).
+    known["desktop-entry"] = desktop_entry
     case = known.get(options.case)
     if case is None:
         print(f"unknown case {options.case!r}; known: {', '.join(known)}", file=sys.stderr)

@@ -112,6 +112,14 @@ class WaylandDesktop(Session):
         walk(self.swaymsg("-t", "get_tree"), False)
         return found
 
+    IDENTITY = "app id"
+
+    def entry_identity(self, entry_id, entry):
+        return entry_id
+
+    def window_identities(self, pids):
+        return {v["id"]: v.get("app_id") for v in self.views() if v["pid"] in pids and v.get("visible")}
+
     def view(self, window):
         return next((v for v in self.views() if v["id"] == window), None)
 
@@ -217,6 +225,10 @@ def run_as_test_user(runner_args, binary):
             os.chown(name, user.pw_uid, user.pw_gid)
     env = {name: value for name, value in os.environ.items()
            if name in ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS") or name.startswith("KOLVARIN_E2E_")}
+    if env.get("KOLVARIN_E2E_DESKTOP_ENTRY"):  # the case desktop-entry reads its own copy
+        entry = os.path.join(stage, os.path.basename(env["KOLVARIN_E2E_DESKTOP_ENTRY"]))
+        shutil.copy2(env["KOLVARIN_E2E_DESKTOP_ENTRY"], entry)
+        env["KOLVARIN_E2E_DESKTOP_ENTRY"] = entry
     env.update({"HOME": stage, "USER": TEST_USER, "LOGNAME": TEST_USER})
     os.chdir(stage)
     sys.stdout.flush()

@@ -1,0 +1,21 @@
+# Run by CPack on the package's staged tree, after the install step's strip: removes from
+# every ELF file the compiler's and the linker's notes (.comment, .note) as Debian's
+# dh_strip does, and from shared objects the symbols no other object needs.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(path IN LISTS staged)
+    if(IS_SYMLINK "${path}")
+        continue()
+    endif()
+    file(READ "${path}" magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+        continue()
+    endif()
+    set(options --remove-section=.comment --remove-section=.note)
+    if(path MATCHES "\\.so$")
+        list(APPEND options --strip-unneeded)
+    endif()
+    execute_process(COMMAND "${CPACK_KOLVARIN_STRIP}" ${options} "${path}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "strip failed on ${path}")
+    endif()
+endforeach()
