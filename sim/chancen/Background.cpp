@@ -70,7 +70,8 @@ std::shared_ptr<Task> Background::Start(std::function<Delivery(Task&)> work)
         task->finishedChanged_.notify_all();
         const std::lock_guard lock(mailbox->mutex);
         if (mailbox->context != nullptr) {
-            QMetaObject::invokeMethod(mailbox->context, [task] { Deliver(task); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                mailbox->context, [task] { Deliver(task); }, Qt::QueuedConnection);
         }
     });
     running_.push_back({task, std::move(thread)});

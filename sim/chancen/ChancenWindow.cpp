@@ -422,7 +422,8 @@ void ChancenWindow::Recompute()
     }
     if (!checked.options) {
         progress_->hide();
-        MarkStale(QStringLiteral("nicht aktuell: eine Eingabe ist ungültig; gezeigt wird die letzte gültige Einstellung"));
+        MarkStale(
+            QStringLiteral("nicht aktuell: eine Eingabe ist ungültig; gezeigt wird die letzte gültige Einstellung"));
         return;
     }
     sim::ExactOptions options = *checked.options;
@@ -541,7 +542,8 @@ void ChancenWindow::StartMap(const sim::ExactOptions& options)
         return [this, generation, reason] {
             if (generation == generation_) {
                 mapTask_.reset();
-                map_->SetMessage(QStringLiteral("Die Karte um diese Einstellung lässt sich nicht berechnen: ") + reason);
+                map_->SetMessage(
+                    QStringLiteral("Die Karte um diese Einstellung lässt sich nicht berechnen: ") + reason);
             }
         };
     });
@@ -588,11 +590,11 @@ void ChancenWindow::PlaySpinFile(const QString& path, const sim::GameSettings& g
         QString reason;
         try {
             std::uint64_t size = 0;
-            std::optional<RecordedGames> recorded = PlayRecorded(file, game, &progress->read, &size,
-                [&task, &progress, &size] {
-                    progress->size.store(size);
-                    return task.Cancelled();
-                });
+            std::optional<RecordedGames> recorded
+                = PlayRecorded(file, game, &progress->read, &size, [&task, &progress, &size] {
+                      progress->size.store(size);
+                      return task.Cancelled();
+                  });
             if (!recorded) {
                 return {};
             }

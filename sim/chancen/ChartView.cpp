@@ -25,6 +25,7 @@ simcli::ChartStyle StyleOf(const QPalette& palette, const QFont& font)
     simcli::ChartStyle style;
     style.paper = paper;
     style.ink = text;
+    style.mark = text;
     style.labelInk = Mix(paper, text, 0.85);
     style.grid = Mix(paper, text, 0.12);
     style.frame = Mix(paper, text, 0.45);

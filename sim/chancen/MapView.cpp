@@ -15,8 +15,8 @@ namespace {
 
 std::int32_t Moved(std::int32_t value, std::int64_t by)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + by,
-        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{value} + by, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -28,8 +28,8 @@ MapView::MapView(QWidget* parent)
     setToolTip(QStringLiteral("Klick auf ein Feld oder Pfeiltasten: Gewinnvorgabe und maximalen Verlust wählen"));
 }
 
-void MapView::SetMap(const sim::SweepOptions& options, std::vector<sim::SweepPoint> points, std::int32_t target,
-    std::int32_t limit)
+void MapView::SetMap(
+    const sim::SweepOptions& options, std::vector<sim::SweepPoint> points, std::int32_t target, std::int32_t limit)
 {
     options_ = options;
     shown_ = true;

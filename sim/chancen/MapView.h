@@ -17,8 +17,8 @@ public:
 
     explicit MapView(QWidget* parent = nullptr);
 
-    void SetMap(const sim::SweepOptions& options, std::vector<sim::SweepPoint> points, std::int32_t target,
-        std::int32_t limit);
+    void SetMap(
+        const sim::SweepOptions& options, std::vector<sim::SweepPoint> points, std::int32_t target, std::int32_t limit);
     // The current setting, which the arrow keys move from while the map is not there yet.
     void SetCurrent(std::int32_t target, std::int32_t limit, std::int32_t targetStep, std::int32_t limitStep);
     void OnChoice(Choice choice) { choice_ = std::move(choice); }

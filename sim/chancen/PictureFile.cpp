@@ -27,8 +27,8 @@ std::optional<simcli::ChartFormat> PictureFormat(const QString& path)
     return std::nullopt;
 }
 
-void SavePicture(const ChartPainter& picture, const QString& title, const QString& path,
-    const std::vector<std::string>& inputs)
+void SavePicture(
+    const ChartPainter& picture, const QString& title, const QString& path, const std::vector<std::string>& inputs)
 {
     const std::string target = path.toStdString();
     simcli::OutputFile file(target, inputs);

@@ -19,7 +19,7 @@ std::optional<simcli::ChartFormat> PictureFormat(const QString& path);
 
 // Draws `picture` on paper and writes it to `path`. Throws std::runtime_error with the
 // German reason (the target's name first), simcli::OutputRefused among them.
-void SavePicture(const ChartPainter& picture, const QString& title, const QString& path,
-    const std::vector<std::string>& inputs);
+void SavePicture(
+    const ChartPainter& picture, const QString& title, const QString& path, const std::vector<std::string>& inputs);
 
 } // namespace chancen

@@ -54,7 +54,7 @@ void PaintBalanceLines(QPainter& painter, const QRectF& bounds, const QString& t
     legend.push_back(
         {QStringLiteral("Verlustgrenze: Saldo unter %1").arg(Units(lossLevel)), lossColour, Mark::DashedLine});
     if (!notices.empty()) {
-        legend.push_back({QStringLiteral("erste Mitteilung"), CurrentChartStyle().ink, Mark::Dot});
+        legend.push_back({QStringLiteral("erste Mitteilung"), CurrentChartStyle().mark, Mark::Dot});
     }
 
     const Layout layout = LayOut(bounds, LegendRows(legend, bounds.width() - 20));
@@ -70,7 +70,7 @@ void PaintBalanceLines(QPainter& painter, const QRectF& bounds, const QString& t
         DrawLine(painter, plane, tracks[i],
             QPen(LineColours[i % LineColours.size()], 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
-    DrawDots(painter, plane, notices, CurrentChartStyle().ink);
+    DrawDots(painter, plane, notices, CurrentChartStyle().mark);
     DrawLegend(painter, layout.legend, legend);
 }
 

@@ -37,6 +37,7 @@ struct ChartStyle {
     QColor labelInk{0x40, 0x40, 0x40};
     QColor grid{0xe3, 0xe3, 0xe3};
     QColor frame{0x9e, 0x9e, 0x9e};
+    QColor mark{0x00, 0x00, 0x00}; // dots over the data
     QString family; // empty: the embedded face
 };
 

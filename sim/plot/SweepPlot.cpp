@@ -70,8 +70,8 @@ void DrawPanel(QPainter& painter, const QRectF& area, const Panel& panel, const 
     }
     const double range = high > low ? high - low : 1.0;
     const Plane plane(area, GridScale(options.targets), GridScale(options.limits));
-    DrawTitle(painter, QRectF(area.left() - 60, area.top() - 34, area.width() + 120, 24), panel.title,
-        TextRole::Heading);
+    DrawTitle(
+        painter, QRectF(area.left() - 60, area.top() - 34, area.width() + 120, 24), panel.title, TextRole::Heading);
     DrawAxes(painter, plane, QStringLiteral("Gewinnvorgabe (Stücke)"), QStringLiteral("maximaler Verlust (Stücke)"));
     DrawCells(painter, area, columns, rows, [&](int column, int row) {
         const sim::SweepPoint& point
@@ -85,8 +85,9 @@ void DrawPanel(QPainter& painter, const QRectF& area, const Panel& panel, const 
 
 Panel ChancePanel()
 {
-    return {QStringLiteral("Chance auf das Gewinnziel"), [](const sim::SweepPoint& p) { return 100.0 * p.targetChance; },
-        &ChanceStops, [](double v, int decimals) { return ScaleLabel(v, decimals) + QStringLiteral(" %"); }};
+    return {QStringLiteral("Chance auf das Gewinnziel"),
+        [](const sim::SweepPoint& p) { return 100.0 * p.targetChance; }, &ChanceStops,
+        [](double v, int decimals) { return ScaleLabel(v, decimals) + QStringLiteral(" %"); }};
 }
 
 // The index of `value` on the grid, if it is one of its levels.
@@ -130,10 +131,10 @@ std::optional<MapCell> TargetMapCellAt(const QRectF& bounds, const sim::SweepOpt
 void PaintTargetMap(QPainter& painter, const QRectF& bounds, const sim::SweepOptions& options,
     const std::vector<sim::SweepPoint>& points, std::int32_t target, std::int32_t limit)
 {
-    const QString title = QStringLiteral("Chance auf das Gewinnziel, exakt (Anfangssaldo %1%2)")
-                              .arg(Units(options.start),
-                                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups))
-                                                   : QString());
+    const QString title
+        = QStringLiteral("Chance auf das Gewinnziel, exakt (Anfangssaldo %1%2)")
+              .arg(Units(options.start),
+                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString());
     DrawTitle(painter, QRectF(bounds.left() + 10, bounds.top() + 12, bounds.width() - 20, 24), title);
     const QRectF area = TargetMapArea(bounds);
     Panel panel = ChancePanel();

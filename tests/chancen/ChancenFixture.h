@@ -34,8 +34,7 @@ inline QLineEdit* Field(QWidget& window, const char* objectName)
 }
 
 // Sets the four fields (the cap may be empty) as typed text, one field after another.
-inline void Type(QWidget& window, const QString& start, const QString& target, const QString& limit,
-    const QString& cap)
+inline void Type(QWidget& window, const QString& start, const QString& target, const QString& limit, const QString& cap)
 {
     const std::array<std::pair<const char*, QString>, 4> fields{
         {{"startField", start}, {"targetField", target}, {"limitField", limit}, {"capField", cap}}};

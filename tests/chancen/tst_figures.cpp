@@ -15,13 +15,13 @@ QStringList ReportFigures(const QString& report)
         "Mittel ([^,]+,\\d+), Median ([\\d.]+); 90 % der Spiele enden nach höchstens ([\\d.]+), 99 % nach "
         "höchstens ([\\d.]+) Coups"));
     const QRegularExpressionMatch lengths = coups.match(ReportValue(report, QStringLiteral("Coups je Spiel")));
-    const auto withoutUnit
-        = [](QString value) { return value.remove(QRegularExpression(QStringLiteral(" Stücke$"))); };
+    const auto withoutUnit = [](QString value) { return value.remove(QRegularExpression(QStringLiteral(" Stücke$"))); };
     QString cap = ReportValue(report, QStringLiteral("  Coup-Grenze erreicht"));
     return {ReportValue(report, QStringLiteral("  Gewinnziel erreicht")),
         ReportValue(report, QStringLiteral("  Verlustgrenze erreicht")),
         cap.isEmpty() ? QStringLiteral("ohne Coup-Grenze") : cap, lengths.captured(1), lengths.captured(2),
-        lengths.captured(3), lengths.captured(4), withoutUnit(ReportValue(report, QStringLiteral("Endsaldo im Mittel"))),
+        lengths.captured(3), lengths.captured(4),
+        withoutUnit(ReportValue(report, QStringLiteral("Endsaldo im Mittel"))),
         withoutUnit(ReportValue(report, QStringLiteral("Ergebnis je Spiel"))),
         withoutUnit(ReportValue(report, QStringLiteral("Ergebnis je Wettcoup"))).remove(QStringLiteral("-7/37 = "))};
 }
@@ -56,19 +56,55 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("cap");
-        QTest::newRow("first start") << "100" << "50" << "50" << "";
-        QTest::newRow("cap") << "100" << "50" << "50" << "100";
-        QTest::newRow("cap of one coup") << "100" << "50" << "50" << "1";
-        QTest::newRow("zero target") << "100" << "0" << "50" << "";
-        QTest::newRow("zero limit") << "100" << "50" << "0" << "";
-        QTest::newRow("negative target") << "100" << "-5" << "50" << "";
-        QTest::newRow("negative limit") << "100" << "50" << "-7" << "30";
-        QTest::newRow("negative start") << "-250" << "120" << "30" << "";
-        QTest::newRow("wide and capped") << "0" << "1000" << "1000" << "1000";
+        QTest::newRow("first start") << "100"
+                                     << "50"
+                                     << "50"
+                                     << "";
+        QTest::newRow("cap") << "100"
+                             << "50"
+                             << "50"
+                             << "100";
+        QTest::newRow("cap of one coup") << "100"
+                                         << "50"
+                                         << "50"
+                                         << "1";
+        QTest::newRow("zero target") << "100"
+                                     << "0"
+                                     << "50"
+                                     << "";
+        QTest::newRow("zero limit") << "100"
+                                    << "50"
+                                    << "0"
+                                    << "";
+        QTest::newRow("negative target") << "100"
+                                         << "-5"
+                                         << "50"
+                                         << "";
+        QTest::newRow("negative limit") << "100"
+                                        << "50"
+                                        << "-7"
+                                        << "30";
+        QTest::newRow("negative start") << "-250"
+                                        << "120"
+                                        << "30"
+                                        << "";
+        QTest::newRow("wide and capped") << "0"
+                                         << "1000"
+                                         << "1000"
+                                         << "1000";
         // The last starting balances whose games stay inside 32 bits.
-        QTest::newRow("highest start") << "2147483561" << "50" << "50" << "";
-        QTest::newRow("lowest start") << "-2147483591" << "20" << "50" << "200";
-        QTest::newRow("plus sign") << "+100" << "+20" << "30" << "+500";
+        QTest::newRow("highest start") << "2147483561"
+                                       << "50"
+                                       << "50"
+                                       << "";
+        QTest::newRow("lowest start") << "-2147483591"
+                                      << "20"
+                                      << "50"
+                                      << "200";
+        QTest::newRow("plus sign") << "+100"
+                                   << "+20"
+                                   << "30"
+                                   << "+500";
     }
 
     void sameAsTheCommand()
@@ -105,9 +141,15 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("limit");
-        QTest::newRow("beyond 32 bits") << "2147483562" << "50" << "50";
-        QTest::newRow("below 32 bits") << "-2147483592" << "20" << "50";
-        QTest::newRow("minutes of work") << "0" << "2000000000" << "50";
+        QTest::newRow("beyond 32 bits") << "2147483562"
+                                        << "50"
+                                        << "50";
+        QTest::newRow("below 32 bits") << "-2147483592"
+                                       << "20"
+                                       << "50";
+        QTest::newRow("minutes of work") << "0"
+                                         << "2000000000"
+                                         << "50";
     }
 
     void refusalAsTheCommand()

@@ -3,8 +3,8 @@
 #include "ChancenFixture.h"
 #include "CommandLine.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QPushButton>
 #include <QTabWidget>
@@ -84,8 +84,8 @@ private slots:
         QVERIFY2(window.SavePictureTo(path), qPrintable(Message(window)));
         QVERIFY(Read(path).startsWith(magic));
         // Nothing but the picture is left in the folder.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{name});
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
     }
 
     // A refused target keeps what it holds: the open spin file, a name this build does
@@ -133,8 +133,8 @@ private slots:
         QVERIFY(Settle(window));
         window.OpenSpinFile(spins);
         QVERIFY(Settle(window));
-        const SimRun run = RunSim({QStringLiteral("backtest"), QStringLiteral("--restart"), QStringLiteral("--start=100"),
-            QStringLiteral("--target=30"), QStringLiteral("--limit=40"), spins});
+        const SimRun run = RunSim({QStringLiteral("backtest"), QStringLiteral("--restart"),
+            QStringLiteral("--start=100"), QStringLiteral("--target=30"), QStringLiteral("--limit=40"), spins});
         QCOMPARE(run.status, 0);
         const QString targets = ReportValue(run.out, QStringLiteral("  Spiele mit Gewinnziel"));
         const QString pValue = ReportValue(run.out, QStringLiteral("  p-Wert"));
@@ -196,7 +196,9 @@ private slots:
         QVERIFY(Settle(window));
         QTest::qWait(50);
         QCOMPARE(window.SpinFile(), small);
-        QVERIFY(Labelled(window, QStringLiteral("Permanenz Ergebnis"))->text().startsWith(QStringLiteral("Lesen abgebrochen")));
+        QVERIFY(Labelled(window, QStringLiteral("Permanenz Ergebnis"))
+                    ->text()
+                    .startsWith(QStringLiteral("Lesen abgebrochen")));
     }
 };
 
