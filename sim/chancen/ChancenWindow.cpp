@@ -2,10 +2,10 @@
 
 #include "ChartView.h"
 #include "Charts.h"
-#include "CommandLine.h"
 #include "MapView.h"
 #include "PictureFile.h"
 #include "SampleGame.h"
+#include "SvgCharts.h"
 #include "base/GermanNumbers.h"
 #include "exact/Sweep.h"
 #include "report/ExactReport.h"
@@ -39,6 +39,14 @@
 namespace chancen {
 
 namespace {
+
+// A label that carries a fixed accessible name gives assistive technology that name
+// alone: its text goes into the description as well, so that the value can be read.
+void ShowText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 // An answer inside the interactive range is waited for this long, one frame, before
 // the window shows that it is being computed.
@@ -318,8 +326,9 @@ QWidget* ChancenWindow::BuildPages()
         }
         fileProgress_->hide();
         cancelFile_->hide();
-        recordedSummary_->setText(QStringLiteral("Lesen abgebrochen.")
-            + (spinFile_.isEmpty() ? QString() : QStringLiteral(" Gezeigt wird weiter „%1“.").arg(spinFile_)));
+        ShowText(recordedSummary_,
+            QStringLiteral("Lesen abgebrochen.")
+                + (spinFile_.isEmpty() ? QString() : QStringLiteral(" Gezeigt wird weiter „%1“.").arg(spinFile_)));
     });
     fileButtons->addWidget(open);
     fileButtons->addWidget(fileProgress_, 1);
@@ -348,8 +357,8 @@ QWidget* ChancenWindow::BuildPages()
     message->setObjectName(QStringLiteral("message"));
     auto* save = new QPushButton(QStringLiteral("&Bild speichern…"), side);
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString filter = simcli::SvgCharts ? QStringLiteral("PNG-Bild (*.png);;SVG-Bild (*.svg)")
-                                                 : QStringLiteral("PNG-Bild (*.png)");
+        const QString filter = simcli::SvgCharts() ? QStringLiteral("PNG-Bild (*.png);;SVG-Bild (*.svg)")
+                                                   : QStringLiteral("PNG-Bild (*.png)");
         QString path = QFileDialog::getSaveFileName(
             this, QStringLiteral("Bild speichern"), QStringLiteral("kolvarin-chancen.png"), filter);
         if (path.isEmpty()) {
@@ -408,7 +417,7 @@ void ChancenWindow::Recompute()
     for (const SettingProblem& problem : checked.problems) {
         const auto index = static_cast<std::size_t>(problem.setting);
         const QString reason = FromUtf8(problem.reason);
-        errors_[index]->setText(QStringLiteral("⚠ ") + reason);
+        ShowText(errors_[index], QStringLiteral("⚠ ") + reason);
         errors_[index]->show();
         fields_[index]->setAccessibleDescription(reason);
     }
@@ -470,7 +479,7 @@ void ChancenWindow::MarkStale(const QString& reason)
     for (QLabel* figure : figures_) {
         figure->setEnabled(false);
     }
-    status_->setText(reason);
+    ShowText(status_, reason);
 }
 
 void ChancenWindow::ShowAnswer(const sim::ExactOptions& options, const std::shared_ptr<const sim::ExactResult>& result)
@@ -486,13 +495,14 @@ void ChancenWindow::ShowAnswer(const sim::ExactOptions& options, const std::shar
         options.maxCoups ? texts.capChance : std::string("ohne Coup-Grenze"), texts.meanCoups, texts.medianCoups,
         texts.end90, texts.end99, texts.meanFinalBalance, texts.meanResult, texts.resultPerBettingCoup};
     for (std::size_t i = 0; i < figures_.size(); ++i) {
-        figures_[i]->setText(FromUtf8(values[i]));
+        ShowText(figures_[i], FromUtf8(values[i]));
         figures_[i]->setEnabled(true);
     }
-    status_->setText(QStringLiteral("Exakt für Anfangssaldo %1, Gewinnvorgabe %2, maximalen Verlust %3, %4.")
-                         .arg(Grouped(options.game.start), Grouped(options.game.target), Grouped(options.game.limit),
-                             options.maxCoups ? QStringLiteral("höchstens %1 Coups").arg(Grouped(*options.maxCoups))
-                                              : QStringLiteral("ohne Coup-Grenze")));
+    ShowText(status_,
+        QStringLiteral("Exakt für Anfangssaldo %1, Gewinnvorgabe %2, maximalen Verlust %3, %4.")
+            .arg(Grouped(options.game.start), Grouped(options.game.target), Grouped(options.game.limit),
+                options.maxCoups ? QStringLiteral("höchstens %1 Coups").arg(Grouped(*options.maxCoups))
+                                 : QStringLiteral("ohne Coup-Grenze")));
     balances_->SetPicture([options, result](QPainter& painter, const QRectF& bounds) {
         simcli::PaintExactBalances(painter, bounds, options, *result);
     });
@@ -560,7 +570,7 @@ void ChancenWindow::ShowSample()
     sample_->SetPicture([options, sample, title](QPainter& painter, const QRectF& bounds) {
         simcli::PaintBalanceLines(painter, bounds, title, options.game, {sample->line});
     });
-    sampleCaption_->setText(
+    ShowText(sampleCaption_,
         QStringLiteral("Ein Spiel von vielen, auf zufälligen Zahlen gespielt: %1, Endsaldo %2. Exakt erreichen %3 "
                        "aller Spiele das Gewinnziel.")
             .arg(StopText(*sample, options.maxCoups.has_value()), Grouped(sample->finalBalance),
@@ -621,11 +631,12 @@ void ChancenWindow::PlaySpinFile(const QString& path, const sim::GameSettings& g
             fileTask_.reset();
             fileProgress_->hide();
             cancelFile_->hide();
-            recordedSummary_->setText((opening ? QStringLiteral("Keine Permanenz geladen: ")
-                                               : QStringLiteral("Die Permanenz lässt sich nicht mehr lesen: "))
-                + reason
-                + (spinFile_.isEmpty() || !opening ? QString()
-                                                   : QStringLiteral(" Gezeigt wird weiter „%1“.").arg(spinFile_)));
+            ShowText(recordedSummary_,
+                (opening ? QStringLiteral("Keine Permanenz geladen: ")
+                         : QStringLiteral("Die Permanenz lässt sich nicht mehr lesen: "))
+                    + reason
+                    + (spinFile_.isEmpty() || !opening ? QString()
+                                                       : QStringLiteral(" Gezeigt wird weiter „%1“.").arg(spinFile_)));
         };
     });
     fileProgress_->setValue(0);
@@ -661,7 +672,7 @@ void ChancenWindow::ShowRecorded(const RecordedGames& recorded, const std::optio
         }
         text += QStringLiteral(".");
     }
-    recordedSummary_->setText(text);
+    ShowText(recordedSummary_, text);
     auto lines = std::make_shared<const std::vector<simcli::BalanceLine>>(recorded.lines);
     const QString title = games > lines->size()
         ? QStringLiteral("„%1“: Saldo über die Coups der ersten %2 von %3 Spielen")
@@ -678,7 +689,7 @@ void ChancenWindow::Tick()
     if (exactTask_) {
         const auto share = static_cast<int>(exactTask_->Share() / 1000);
         progress_->setValue(share);
-        status_->setText(QStringLiteral("nicht aktuell: wird berechnet … %1 %").arg(share / 10));
+        ShowText(status_, QStringLiteral("nicht aktuell: wird berechnet … %1 %").arg(share / 10));
     }
     if (fileTask_ && fileBytes_ && fileSizeShared_) {
         const std::uint64_t size = fileSizeShared_->load();
@@ -712,7 +723,7 @@ bool ChancenWindow::SavePictureTo(const QString& path)
     const int page = pages_->currentIndex();
     ChartView* view = views[static_cast<std::size_t>(std::clamp(page, 0, 4))];
     if (!view->HasPicture()) {
-        message->setText(QStringLiteral("Bild nicht gespeichert: auf dieser Seite steht noch kein Bild."));
+        ShowText(message, QStringLiteral("Bild nicht gespeichert: auf dieser Seite steht noch kein Bild."));
         return false;
     }
     std::vector<std::string> inputs;
@@ -722,10 +733,10 @@ bool ChancenWindow::SavePictureTo(const QString& path)
     try {
         SavePicture(view->Picture(), pages_->tabText(page).remove(QLatin1Char('&')), path, inputs);
     } catch (const std::exception& error) {
-        message->setText(QStringLiteral("Bild nicht gespeichert: ") + ReasonOf(error));
+        ShowText(message, QStringLiteral("Bild nicht gespeichert: ") + ReasonOf(error));
         return false;
     }
-    message->setText(QStringLiteral("Bild gespeichert: ") + path);
+    ShowText(message, QStringLiteral("Bild gespeichert: ") + path);
     return true;
 }
 

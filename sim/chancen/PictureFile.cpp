@@ -1,7 +1,7 @@
 #include "PictureFile.h"
 
-#include "CommandLine.h"
 #include "OutputFile.h"
+#include "SvgCharts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +21,7 @@ std::optional<simcli::ChartFormat> PictureFormat(const QString& path)
     if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         return simcli::ChartFormat::Png;
     }
-    if (simcli::SvgCharts && path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    if (simcli::SvgCharts() && path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         return simcli::ChartFormat::Svg;
     }
     return std::nullopt;
@@ -35,8 +35,8 @@ void SavePicture(
     const auto format = PictureFormat(path);
     if (!format) {
         throw std::runtime_error(target
-            + (simcli::SvgCharts ? ": der Dateiname muss auf .png oder .svg enden"
-                                 : ": der Dateiname muss auf .png enden"));
+            + (simcli::SvgCharts() ? ": der Dateiname muss auf .png oder .svg enden"
+                                   : ": der Dateiname muss auf .png enden"));
     }
     const std::string bytes = simcli::DrawPicture(*format, PictureSize, title,
         [&](QPainter& painter) { picture(painter, QRectF(QPointF(0, 0), QSizeF(PictureSize))); });

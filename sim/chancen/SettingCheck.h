@@ -1,5 +1,6 @@
 // The window's settings checked as kolvarin-sim's command line checks them: each text
-// goes through the command line's own parser, with the same bounds and reasons.
+// by the options' own reading, with the same bounds and reasons, and the levels together
+// by the same check as the command's.
 #pragma once
 
 #include "exact/Exact.h"

@@ -15,9 +15,8 @@ namespace {
 
 void CheckLevels(const sim::GameSettings& game)
 {
-    if (!sim::LevelsFit(game)) {
-        throw UsageError(
-            "Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von " + GermanRange(AmountRange));
+    if (auto problem = LevelsProblem(game)) {
+        throw UsageError(*problem);
     }
 }
 

@@ -93,6 +93,14 @@ std::string GermanRange(NumberRange range)
     return sim::GroupedInteger(range.lowest) + " bis " + GroupedUnsigned(range.highest);
 }
 
+std::optional<std::string> LevelsProblem(const sim::GameSettings& game)
+{
+    if (sim::LevelsFit(game)) {
+        return std::nullopt;
+    }
+    return "Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von " + GermanRange(AmountRange);
+}
+
 std::variant<std::int64_t, std::string> ParseSetting(SettingKind kind, std::string_view text)
 {
     return ParseInRange<std::int64_t>(RangeOf(kind), text);

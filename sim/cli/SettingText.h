@@ -4,9 +4,11 @@
 #pragma once
 
 #include "exact/Sweep.h"
+#include "play/Game.h"
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +45,10 @@ std::string GermanRange(NumberRange range);
 // reason, which quotes the text: "„abc“ ist keine ganze Zahl", or "„1025“ liegt
 // außerhalb von 1 bis 1.024".
 std::variant<std::int64_t, std::string> ParseSetting(SettingKind kind, std::string_view text);
+
+// Why the two levels of a game, start + target and start - limit, cannot be played: the
+// engine compares the balance with them in 32 bits. None when both fit.
+std::optional<std::string> LevelsProblem(const sim::GameSettings& game);
 
 // The seed of the random numbers: 0 to 2^64 - 1.
 std::variant<std::uint64_t, std::string> ParseSeed(std::string_view text);

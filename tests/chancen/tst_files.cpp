@@ -1,7 +1,7 @@
 // The window's files: a picture saved by the output-file rules, and a spin file read
 // through kolvarin-sim's reader and played as `backtest --restart` plays it.
 #include "ChancenFixture.h"
-#include "CommandLine.h"
+#include "SvgCharts.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +65,7 @@ private slots:
         for (int page = 0; page < 4; ++page) {
             QTest::addRow("png %d", page) << page << "bild.png" << QByteArray("\x89PNG");
         }
-        if (simcli::SvgCharts) {
+        if (simcli::SvgCharts()) {
             QTest::newRow("svg") << 1 << "karte.svg" << QByteArray("<?xml");
         }
     }

@@ -41,28 +41,29 @@ private slots:
         QTest::newRow("not a number") << "targetField"
                                       << "5O"
                                       << "Gewinnvorgabe Fehler"
-                                      << "„5O“ ist keine ganze Zahl von -2147483648 bis 2147483647";
+                                      << "„5O“ ist keine ganze Zahl";
         QTest::newRow("decimal comma") << "startField"
                                        << "100,5"
                                        << "Anfangssaldo Fehler"
-                                       << "„100,5“ ist keine ganze Zahl von -2147483648 bis 2147483647";
+                                       << "„100,5“ ist keine ganze Zahl";
         QTest::newRow("beyond 32 bits") << "limitField"
                                         << "2147483648"
                                         << "Maximaler Verlust Fehler"
-                                        << "„2147483648“ ist keine ganze Zahl von -2147483648 bis 2147483647";
+                                        << "„2147483648“ liegt außerhalb von -2.147.483.648 bis 2.147.483.647";
         QTest::newRow("cap of none") << "capField"
                                      << "0"
                                      << "Höchstens Coups Fehler"
-                                     << "„0“ ist keine ganze Zahl von 1 bis 2147483647";
+                                     << "„0“ liegt außerhalb von 1 bis 2.147.483.647";
         QTest::newRow("level beyond 32 bits")
             << "targetField"
             << "2147483600"
             << "Gewinnvorgabe Fehler"
-            << "Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von -2147483648 bis 2147483647";
+            << "Anfangssaldo mit Gewinnvorgabe oder maximalem Verlust liegt außerhalb von -2.147.483.648 bis "
+               "2.147.483.647";
         QTest::newRow("empty start") << "startField"
                                      << ""
                                      << "Anfangssaldo Fehler"
-                                     << "„“ ist keine ganze Zahl von -2147483648 bis 2147483647";
+                                     << "„“ ist keine ganze Zahl";
     }
 
     void refusedInput()
