@@ -410,7 +410,7 @@ void ChancenWindow::Recompute()
         fields_[2]->text().toStdString(), fields_[3]->text().toStdString()};
     const CheckedSettings checked = CheckSettings(texts);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        errors_[i]->clear();
+        ShowText(errors_[i], QString());
         errors_[i]->hide();
         fields_[i]->setAccessibleDescription(QString());
     }
