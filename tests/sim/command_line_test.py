@@ -817,6 +817,65 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder.name)),
                          ["spins.png", "spins.txt", "verweis.txt", "zweiter-name.txt"])
 
+    def test_a_link_as_output_is_written_through_and_stays(self):
+        """The file a link names is made or replaced beside its target; the link stays."""
+        cases = [
+            # (the output option and its name, where the link points, whether that file exists)
+            (["backtest", EXAMPLE, "--plot", "c.png"], "c.png", "bilder/neu.png", False),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], "c.csv", "neu.csv", False),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], "c.csv", "bilder/alt.csv", True),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "c.csv"], "c.csv", "kette.csv", False),
+        ]
+        for arguments, link, target, exists in cases:
+            with self.subTest(arguments=arguments, target=target, exists=exists), \
+                    tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                os.mkdir(os.path.join(folder, "bilder"))
+                if target == "kette.csv":  # a chain: c.csv -> mitte.csv -> kette.csv
+                    os.symlink("kette.csv", os.path.join(folder, "mitte.csv"))
+                    os.symlink("mitte.csv", os.path.join(folder, link))
+                else:
+                    os.symlink(target, os.path.join(folder, link))
+                if exists:
+                    with open(os.path.join(folder, target), "wb") as file:
+                        file.write(b"die alte Datei\n")
+                result = run(*arguments, cwd=folder)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(os.path.islink(os.path.join(folder, link)))
+                with open(os.path.join(folder, target), "rb") as file:
+                    self.assertGreater(len(file.read()), 100)
+                expected = {link, "bilder", target.split("/")[0]} | ({"mitte.csv"} if target == "kette.csv" else set())
+                self.assertEqual(set(os.listdir(folder)), expected)
+                self.assertEqual(os.listdir(os.path.join(folder, "bilder")), [target[7:]] if "/" in target else [])
+
+    def test_a_link_that_cannot_be_written_through_is_refused_and_stays(self):
+        cases = [
+            # A link into a folder that does not exist.
+            (["backtest", EXAMPLE, "--plot", "c.png"], {"c.png": "fehlt/neu.png"}, "c.png (Verweis auf fehlt/neu.png): "),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], {"c.csv": "fehlt/neu.csv"}, "c.csv (Verweis auf fehlt/neu.csv): "),
+            # Two outputs that name one file, through a link to a file not made yet.
+            (["backtest", EXAMPLE, "--trace", "t.csv", "--plot", "t.png"], {"t.png": "t.csv"}, "t.png: "),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "t.csv", "--plot", "t.png"], {"t.png": "t.csv"},
+             "t.png: "),
+            (["backtest", EXAMPLE, "--trace", "t.csv", "--plot", "t.png"], {"t.png": "x.csv", "t.csv": "x.csv"},
+             "t.png: "),
+            # A loop of links.
+            (["backtest", EXAMPLE, "--trace", "a.csv"], {"a.csv": "b.csv", "b.csv": "a.csv"}, "a.csv: "),
+        ]
+        for arguments, links, start in cases:
+            with self.subTest(arguments=arguments, links=links), \
+                    tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                for name, target in links.items():
+                    os.symlink(target, os.path.join(folder, name))
+                result = run(*arguments, cwd=folder)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                message = result.stderr.decode()
+                self.assertEqual(len(message.splitlines()), 1, message)
+                self.assertTrue(message.startswith("kolvarin-sim: " + start), message)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(links))
+                for name, target in links.items():
+                    self.assertEqual(os.readlink(os.path.join(folder, name)), target)
+
     def test_piped_spins_play_like_a_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
         from_file = run("backtest", EXAMPLE, "--through", "--trace", trace, "--json")
