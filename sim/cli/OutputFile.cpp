@@ -54,11 +54,12 @@ OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& 
     }
     try {
         // Registered for removal on a signal before a signal can end the program.
-        const DeferSignals deferred;
-        auto created = filesystem::CreateBeside(target_, permissions);
-        stream_.reset(created.stream);
-        temporary_ = std::move(created.path);
-        registration_ = RegisterTemporaryFile(temporary_);
+        WithSignalsDeferred([&] {
+            auto created = filesystem::CreateBeside(target_, permissions);
+            stream_.reset(created.stream);
+            temporary_ = std::move(created.path);
+            registration_ = RegisterTemporaryFile(temporary_);
+        });
     } catch (const std::exception& error) {
         const std::string link = target_ == path ? std::string() : " (Verweis auf " + target_ + ")";
         throw OutputRefused(path + link + ": lässt sich nicht anlegen (" + error.what() + ")");

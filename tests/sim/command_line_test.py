@@ -54,17 +54,26 @@ def help_hint(arguments):
 
 
 def limited_file_size(size):
-    """For preexec_fn: writing past `size` bytes fails with EFBIG instead of ending the process."""
+    """For preexec_fn: a file-size limit of `size` bytes, with SIGXFSZ at its default
+    action (ending the process), as a shell's ulimit -f leaves it."""
     def limit():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
     return limit
 
 
-def default_signals():
-    """For preexec_fn: the signals' default actions, also when started where they are ignored."""
-    for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(signum, signal.SIG_DFL)
+# The signals that end the program after it removed its temporary files.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP)
+
+
+def default_signals(ignored=()):
+    """For preexec_fn: the signals' default actions, also when started where they are
+    ignored; those in `ignored` ignored, as nohup or trap '' leave them. No core file."""
+    def set_signals():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for signum in (*ENDING_SIGNALS, signal.SIGPIPE, signal.SIGVTALRM):
+            signal.signal(signum, signal.SIG_IGN if signum in ignored else signal.SIG_DFL)
+    return set_signals
 
 
 _generated_locales = []
@@ -752,14 +761,14 @@ class CommandLine(unittest.TestCase):
             (["backtest", "-", "--restart", "--trace", "spur.csv"], "spur.csv"),
         ]
         for arguments, name in cases:
-            for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for signum in ENDING_SIGNALS:
                 with self.subTest(arguments=arguments, signal=signum.name), \
                         tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
                     with open(os.path.join(folder, name), "wb") as file:
                         file.write(b"die alte Datei\n")
                     process = subprocess.Popen([PROGRAM, *arguments], cwd=folder, stdin=subprocess.PIPE,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               preexec_fn=default_signals)
+                                               preexec_fn=default_signals())
                     try:
                         process.stdin.write(example_bytes())
                         process.stdin.flush()
@@ -779,6 +788,54 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(os.listdir(folder), [name])
                     with open(os.path.join(folder, name), "rb") as file:
                         self.assertEqual(file.read(), b"die alte Datei\n")
+
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        """Started with the signal ignored (nohup, trap '' HUP), the run goes on through it:
+        SIGVTALRM, sent after it and left at its default action, ends the run. Had the
+        signal been caught, it would end the run first: of two pending signals the lower
+        number comes first, and the program's handler lets none interrupt it."""
+        ending = signal.SIGVTALRM
+        for signum in ENDING_SIGNALS:
+            self.assertLess(signum, ending)
+            with self.subTest(signal=signum.name), tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                process = subprocess.Popen([PROGRAM, "backtest", "-", "--restart", "--trace", "spur.csv"], cwd=folder,
+                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL, preexec_fn=default_signals(ignored=(signum,)))
+                try:
+                    process.stdin.write(example_bytes())
+                    process.stdin.flush()
+                    deadline = time.monotonic() + 60
+                    while not os.listdir(folder):
+                        self.assertIsNone(process.poll())
+                        self.assertLess(time.monotonic(), deadline, "no temporary file")
+                        time.sleep(0.01)
+                    process.send_signal(signum)
+                    process.send_signal(ending)
+                    self.assertEqual(process.wait(timeout=60), -ending)
+                finally:
+                    process.kill()
+                    process.wait()
+                    process.stdin.close()
+
+    def test_a_closed_pipe_is_a_failed_output_that_leaves_no_temporary_file(self):
+        """The trace on a pipe its reader closed: the run ends as for any failed output,
+        with the report on standard error, one line for the failure, status 1, and the
+        chart written; no temporary file stays."""
+        spins = self.write("viele.txt", " ".join(str(n * 7 % 37) for n in range(100000)).encode())
+        for plot in ("bild.png", "bild.svg"):
+            with self.subTest(plot=plot), tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                process = subprocess.Popen([PROGRAM, "backtest", "--through", spins, "--trace", "-", "--plot", plot],
+                                           cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           preexec_fn=default_signals())
+                self.assertTrue(process.stdout.readline().startswith(b"coup,"))
+                process.stdout.close()
+                report = process.communicate(timeout=120)[1].decode()
+                self.assertEqual(process.returncode, 1, report)
+                lines = report.splitlines()
+                self.assertTrue(lines[0].startswith("Backtest mit 1 Datei"), report)
+                self.assertTrue(lines[-1].startswith("kolvarin-sim: Schreibfehler auf der Standardausgabe ("), report)
+                self.assertEqual(sum(line.startswith("kolvarin-sim:") for line in lines), 1, report)
+                self.assertEqual(os.listdir(folder), [plot])
 
     def test_failed_run_keeps_the_previous_trace(self):
         trace = self.write("spur.csv", b"die alte Spur\n")
