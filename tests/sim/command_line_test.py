@@ -4,6 +4,7 @@ trace on standard output, file errors with line and column, output files that ne
 destroy an input or leave a partial file, and that nothing is written but the files
 named."""
 import csv
+import fcntl
 import io
 import json
 import os
@@ -13,8 +14,10 @@ import select
 import resource
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
+import termios
 import threading
 import time
 import tty
@@ -614,22 +617,32 @@ class CommandLine(unittest.TestCase):
     def test_progress_bar_shows_on_a_terminal_and_is_cleared_before_the_report(self):
         """A backtest whose trace nobody reads yet waits on standard output after its
         first read of the file, as long as the test likes: the bar, due after a second,
-        shows that part of the file on a terminal, and never shows on a pipe."""
+        shows that part of the file on a terminal, within its width, and never shows on
+        a pipe."""
         rng = random.Random(5)
         numbers = rng.choices(range(37), k=370000)
         content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
         # 4 MB of spins; their trace, some 40 MB, fills any pipe long before the file's end.
         spins = self.write("spins.txt", content.encode() * 4)
         arguments = [PROGRAM, "backtest", spins, "--through", "--trace", "-"]
+        # (the terminal's columns, the bar's places): the line stays short of the last
+        # column; a terminal too narrow for a bar of 10 shows the percentage alone.
+        for columns, places in ((80, 40), (30, 21), (20, 11), (18, 0)):
+            with self.subTest(columns=columns):
+                self.check_progress_bar(arguments, columns, places)
+
+    def check_progress_bar(self, arguments, columns, places):
         try:
             terminal, device = os.openpty()
         except OSError:
             self.skipTest("no pseudo-terminal")
         self.addCleanup(os.close, terminal)
         tty.setraw(device)  # the bytes as written, without line-end translation
+        fcntl.ioctl(device, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
         # Started first, the piped run has waited at least as long as the other when that one's bar shows.
-        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device)
+        environment = {name: value for name, value in os.environ.items() if name != "COLUMNS"}
+        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment)
+        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device, env=environment)
         os.close(device)
         for process in (piped, shown):
             self.addCleanup(process.wait)
@@ -657,16 +670,19 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(piped_trace, shown_trace)
         self.assertTrue(report.startswith(b"Backtest mit 1 Datei\n"), report)
         self.assertNotIn(b"\r", report)
-        # Bars of 40 places (the last may show 100 % while the file's last part is played),
-        # then the bar's line blanked, then the report as on the pipe.
-        bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
+        # Bars of `places` places (the last may show 100 % while the file's last part is
+        # played), then the bar's line blanked, then the report as on the pipe.
+        bar = rb"\[([#.]{%d})\] " % places if places else rb"()"
+        bars = re.findall(rb"\r" + bar + rb" *(\d+) %", seen)
         self.assertTrue(bars, seen[:200])
-        for places, percent in bars:
-            # Both are rounded down from one share: 40 places for 100 %.
+        for drawn, percent in bars:
+            # Both are rounded down from one share: all places for 100 %.
             percent = int(percent)
             self.assertLessEqual(percent, 100)
-            self.assertTrue(percent * 40 // 100 <= places.count(b"#") <= (percent + 1) * 40 // 100, places)
-        self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
+            self.assertTrue(percent * places // 100 <= drawn.count(b"#") <= (percent + 1) * places // 100, drawn)
+        width = places + 8 if places else 5
+        self.assertLess(width, columns)
+        self.assertEqual(re.sub(rb"\r" + bar + rb" *\d+ %", b"", seen), b"\r" + b" " * width + b"\r" + report)
 
     def test_backtest_json_and_trace_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
