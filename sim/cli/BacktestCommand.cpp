@@ -139,7 +139,7 @@ int RunBacktest(const Arguments& arguments)
             tally.Add(game, outcome.stop);
             results.push_back(
                 {reader.Path(), {1, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome.stop},
-                    outcome.firstNotice, {}, {}});
+                    outcome.firstNotice, {}, {}, outcome.unplayed});
             if (plot) {
                 lines.push_back({reader.Path(), track.Points(), outcome.firstNotice});
             }

@@ -684,6 +684,26 @@ class CommandLine(unittest.TestCase):
         self.assertLess(width, columns)
         self.assertEqual(re.sub(rb"\r" + bar + rb" *\d+ %", b"", seen), b"\r" + b" " * width + b"\r" + report)
 
+    def test_a_game_that_stops_early_says_how_much_of_the_file_went_unplayed(self):
+        spins = self.write("lang.txt", example_bytes() + " ".join(str(n * 7 % 37) for n in range(99988)).encode())
+        for arguments, line, unplayed in (
+                ([spins], "  99.989 Zahlen danach ungespielt (--restart spielt nach jeder Mitteilung ein neues Spiel, "
+                          "--through das Spiel weiter)", 99989),
+                ([EXAMPLE], "  1 Zahl danach ungespielt (--restart spielt nach jeder Mitteilung ein neues Spiel, "
+                            "--through das Spiel weiter)", 1),
+                ([spins, "--through"], None, 0),
+                ([spins, "--restart"], None, 0)):
+            with self.subTest(arguments=arguments):
+                text = run("backtest", *arguments)
+                self.assertEqual(text.returncode, 0, text.stderr)
+                unplayed_lines = [row for row in text.stdout.decode().splitlines() if "ungespielt" in row]
+                self.assertEqual(unplayed_lines, [line] if line else [])
+                report = json.loads(run("backtest", *arguments, "--json").stdout)
+                self.assertEqual(report["files"][0]["unplayed"], unplayed)
+                if not line:
+                    continue
+                self.assertEqual(report["files"][0]["coups"] + unplayed, 12 + (99988 if arguments[0] == spins else 0))
+
     def test_backtest_json_and_trace_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
         result = run("backtest", EXAMPLE, "--json", "--trace", trace)
