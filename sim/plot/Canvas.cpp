@@ -77,7 +77,7 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Units(std::int64_t amount)
+QString AmountText(std::int64_t amount)
 {
     return FromUtf8(sim::GroupedInteger(amount));
 }

@@ -87,8 +87,8 @@ std::string DrawSweep(ChartFormat format, const sim::SweepOptions& options, cons
 {
     const QString title
         = QStringLiteral("Exakt für jede Gewinnvorgabe und jeden maximalen Verlust (Anfangssaldo %1%2)")
-              .arg(Units(options.start),
-                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString());
+              .arg(AmountText(options.start),
+                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(AmountText(*options.maxCoups)) : QString());
     const std::array<Panel, 2> panels{{
         {QStringLiteral("Chance auf das Gewinnziel"), [](const sim::SweepPoint& p) { return 100.0 * p.targetChance; },
             &ChanceStops, [](double v, int decimals) { return ScaleLabel(v, decimals) + QStringLiteral(" %"); }},
