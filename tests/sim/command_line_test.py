@@ -427,7 +427,7 @@ class CommandLine(unittest.TestCase):
         cases = [
             (["sweep", "--targets", "1:1000000:1", "--limits", "10"], "Minuten"),
             (["sweep", "--start", "0", "--targets", "-2147483648:2147483611:1", "--limits",
-              "-2147483647:2147483641:1"], "Raster mit 18446743889025958140 Punkten"),
+              "-2147483647:2147483641:1"], "Raster mit 18.446.743.889.025.958.140 Punkten"),
             (["sweep", "--targets", "50:51:1", "--limits", "50", "--max-coups", "600000"], "Minuten"),
             (["sweep", "--targets", "5000000:5000001:1", "--limits", "5000000", "--threads", "2"], "Speicher"),
             (["exact", "--max-coups", "1", "--target", "50000000", "--limit", "50000000"], "Speicher"),
