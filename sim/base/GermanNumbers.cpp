@@ -34,6 +34,11 @@ std::string PlainDecimal(double value, int decimals)
 
 } // namespace
 
+std::string GroupedDigits(std::string_view digits)
+{
+    return Group(digits);
+}
+
 std::string GroupedInteger(std::int64_t value)
 {
     std::array<char, 24> text{};

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sim {
 
 // 1234567 -> "1.234.567".
 std::string GroupedInteger(std::int64_t value);
+// The digits of a non-negative integer of any length grouped alike: "18446744073709551616"
+// -> "18.446.744.073.709.551.616".
+std::string GroupedDigits(std::string_view digits);
 // 1234.5678 with 2 decimals -> "1.234,57"; negative numbers with "-".
 std::string GermanDecimal(double value, int decimals);
 // 2.3e-13 with 1 decimal -> "2,3e-13".

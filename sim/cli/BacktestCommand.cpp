@@ -140,7 +140,7 @@ int RunBacktest(const BacktestSettings& arguments)
             tally.Add(game, outcome.stop);
             results.push_back(
                 {reader.Path(), {1, game.Coups(), game.BettingCoups(), game.Hits(), game.State().Balance, outcome.stop},
-                    outcome.firstNotice, {}, {}});
+                    outcome.firstNotice, {}, {}, outcome.unplayed});
             if (plot) {
                 lines.push_back({reader.Path(), track.Points(), outcome.firstNotice});
             }

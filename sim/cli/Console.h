@@ -13,4 +13,8 @@ namespace simcli {
 // page. Returns false when not all of it was written.
 bool WriteText(std::FILE* stream, std::string_view text);
 
+// The width in columns of the terminal (on Windows the console window) standard error
+// shows on; else the COLUMNS variable; 0 when neither tells.
+int ErrorTerminalColumns();
+
 } // namespace simcli

@@ -31,7 +31,10 @@ std::optional<FileIdentity> Identify(const std::string& path);
 // another spelling of the folder and, where the file system ignores it, another case.
 bool SameFile(const std::string& first, const std::string& second);
 
-// The file a path names with links followed, so that replacing it keeps the link.
+// The file a write to `path` lands on: a link followed, also a chain of them and one
+// whose file does not exist yet, to the name it gives; the path itself when it is no
+// link. Replacing the file it returns keeps the link. Throws std::runtime_error with
+// the system's reason (a loop of links).
 std::string ResolveLinks(const std::string& path);
 
 // The permissions of a new file.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace simcli::filesystem {
 
@@ -38,12 +39,28 @@ bool SameFile(const std::string& first, const std::string& second)
 
 std::string ResolveLinks(const std::string& path)
 {
-    std::error_code error;
-    std::string resolved = std::filesystem::canonical(path, error).string();
-    if (error) {
-        throw std::runtime_error(sim::SystemErrorText(error.value()));
+    // Followed by hand: a link whose file does not exist yet names the file to make.
+    constexpr int MostLinks = 40; // as the kernel follows them
+    std::string current = path;
+    for (int link = 0; link < MostLinks; ++link) {
+        struct stat info { };
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::string named(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), named.data(), named.size());
+        if (length < 0) {
+            throw std::runtime_error(sim::SystemErrorText(errno));
+        }
+        named.resize(static_cast<std::size_t>(length));
+        // A relative link is relative to the folder that holds it.
+        const std::size_t slash = current.rfind('/');
+        if (!named.starts_with('/') && slash != std::string::npos) {
+            named.insert(0, current, 0, slash + 1);
+        }
+        current = std::move(named);
     }
-    return resolved;
+    throw std::runtime_error(sim::SystemErrorText(ELOOP));
 }
 
 // 0666 less the process's umask, which can only be read by setting it (and is set

@@ -18,15 +18,29 @@ std::string WriteFailure(const std::string& name, int error)
 
 bool SameTarget(const std::string& first, const std::string& second)
 {
-    return filesystem::SameFile(first, second);
+    // Links followed as a write follows them, also to a file that does not exist yet.
+    const auto written = [](const std::string& path) {
+        try {
+            return filesystem::ResolveLinks(path);
+        } catch (const std::exception&) {
+            return path; // refused when the output is opened
+        }
+    };
+    return filesystem::SameFile(written(first), written(second));
 }
 
 OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& inputs)
     : path_(path)
-    , target_(path)
 {
+    // A link is written through: the file it names is made or replaced, the link stays,
+    // also when that file does not exist yet.
+    try {
+        target_ = filesystem::ResolveLinks(path);
+    } catch (const std::exception& error) {
+        throw OutputRefused(path + ": " + error.what());
+    }
     unsigned permissions = filesystem::NewFilePermissions();
-    if (const auto existing = filesystem::Identify(path)) {
+    if (const auto existing = filesystem::Identify(target_)) {
         if (!existing->regular) {
             throw OutputRefused(path + ": ist keine gewöhnliche Datei und wird nicht ersetzt");
         }
@@ -36,23 +50,19 @@ OutputFile::OutputFile(const std::string& path, const std::vector<std::string>& 
                 throw OutputRefused(path + ": ist eine Eingabedatei und wird nicht überschrieben");
             }
         }
-        // A link is followed: the file it names is replaced, the link stays.
-        try {
-            target_ = filesystem::ResolveLinks(path);
-        } catch (const std::exception& error) {
-            throw OutputRefused(path + ": " + error.what());
-        }
         permissions = existing->permissions;
     }
     try {
         // Registered for removal on a signal before a signal can end the program.
-        const DeferSignals deferred;
-        auto created = filesystem::CreateBeside(target_, permissions);
-        stream_.reset(created.stream);
-        temporary_ = std::move(created.path);
-        registration_ = RegisterTemporaryFile(temporary_);
+        WithSignalsDeferred([&] {
+            auto created = filesystem::CreateBeside(target_, permissions);
+            stream_.reset(created.stream);
+            temporary_ = std::move(created.path);
+            registration_ = RegisterTemporaryFile(temporary_);
+        });
     } catch (const std::exception& error) {
-        throw OutputRefused(path + ": lässt sich nicht anlegen (" + error.what() + ")");
+        const std::string link = target_ == path ? std::string() : " (Verweis auf " + target_ + ")";
+        throw OutputRefused(path + link + ": lässt sich nicht anlegen (" + error.what() + ")");
     }
 }
 

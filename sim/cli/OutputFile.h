@@ -23,14 +23,15 @@ public:
 // "Schreibfehler auf der Standardausgabe (reason)"; no reason for an error of 0.
 std::string WriteFailure(const std::string& name, int error);
 
-// Whether two output paths name the same file, also through a link or "..".
+// Whether two output paths name the same file, also through a link (one whose file
+// does not exist yet too) or "..".
 bool SameTarget(const std::string& first, const std::string& second);
 
 class OutputFile {
 public:
     // Refuses a target that is one of `inputs` (the same device and inode, also
-    // through a link or another name) and creates the temporary file beside it.
-    // Throws OutputRefused.
+    // through a link or another name) and creates the temporary file beside it: beside
+    // the file a link names, when `path` is one. Throws OutputRefused.
     OutputFile(const std::string& path, const std::vector<std::string>& inputs);
     // Removes the temporary file unless it was committed.
     ~OutputFile();
@@ -53,7 +54,7 @@ public:
 
 private:
     std::string path_;
-    std::string target_; // the file replaced: the path with any link followed
+    std::string target_; // the file made or replaced: the path with any link followed
     std::string temporary_;
     std::unique_ptr<std::FILE, sim::FileCloser> stream_;
     int registration_ = -1; // for removal on a signal

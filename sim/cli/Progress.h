@@ -1,5 +1,5 @@
 // A progress bar on standard error while a run lasts longer than a second, drawn
-// only when standard error is a terminal.
+// only when standard error is a terminal, and within its width.
 #pragma once
 
 #include <atomic>
@@ -22,14 +22,15 @@ public:
 
 private:
     void Run();
-    void Draw(std::uint64_t done) const;
+    // Draws the bar; returns the columns it takes.
+    int Draw(std::uint64_t done) const;
 
     const std::atomic<std::uint64_t>& done_;
     std::uint64_t total_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
-    bool drawn_ = false;
+    int drawn_ = 0; // the widest line drawn, blanked at the end
     std::thread thread_;
 };
 

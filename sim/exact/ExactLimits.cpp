@@ -2,6 +2,8 @@
 
 #include "exact/ExactChain.h"
 
+#include "base/GermanNumbers.h"
+
 #include <cmath>
 
 namespace sim {
@@ -12,10 +14,22 @@ namespace {
 std::string GibText(double bytes)
 {
     const auto tenths = static_cast<std::int64_t>(std::ceil(bytes / (1024.0 * 1024 * 1024) * 10));
-    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " GiB";
+    return GroupedInteger(tenths / 10) + "," + std::to_string(tenths % 10) + " GiB";
+}
+
+std::string Need(double bytes)
+{
+    return GibText(bytes) + " Speicher (höchstens " + GibText(MaxExactBytes) + ")";
 }
 
 } // namespace
+
+void RefuseGridMemory(double bytes, bool fewerThreadsFit)
+{
+    throw ExactError("Das Raster bräuchte " + Need(bytes)
+        + (fewerThreadsFit ? ": weniger Punkte, kleinere Werte oder weniger Threads"
+                           : ": weniger Punkte oder kleinere Werte"));
+}
 
 void RefuseTime(bool grid)
 {
@@ -31,12 +45,11 @@ void CheckMemory(double bytes, bool grid)
     if (bytes <= MaxExactBytes) {
         return;
     }
-    const std::string need = GibText(bytes) + " Speicher (höchstens " + GibText(MaxExactBytes) + ")";
     if (grid) {
-        throw ExactError("Das Raster bräuchte " + need + ": weniger Punkte, kleinere Werte oder weniger Threads");
+        RefuseGridMemory(bytes, true);
     }
     throw ExactError(
-        "Die exakte Rechnung bräuchte " + need + ": Gewinnvorgabe, Verlust oder Coup-Grenze kleiner wählen");
+        "Die exakte Rechnung bräuchte " + Need(bytes) + ": Gewinnvorgabe, Verlust oder Coup-Grenze kleiner wählen");
 }
 
 } // namespace sim

@@ -20,4 +20,8 @@ inline constexpr double MaxExactBytes = 2.0 * 1024 * 1024 * 1024;
 // Throws the ExactError for a request whose memory exceeds MaxExactBytes.
 void CheckMemory(double bytes, bool grid);
 
+// The ExactError for a grid that needs `bytes`, more than MaxExactBytes; fewer threads
+// are suggested only when they would bring it within.
+[[noreturn]] void RefuseGridMemory(double bytes, bool fewerThreadsFit);
+
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "exact/ExactBand.h"
 #include "exact/ExactLimits.h"
 
+#include "base/GermanNumbers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -57,11 +59,11 @@ GridRange ParseGridRange(std::string_view text, std::string_view what)
         throw ExactError(prefix + quoted + " ist kein Raster A:B:SCHRITT aus ganzen Zahlen");
     }
     if (range.first > range.last) {
-        throw ExactError(prefix + quoted + ": Anfang " + std::to_string(range.first) + " größer als Ende "
-            + std::to_string(range.last));
+        throw ExactError(prefix + quoted + ": Anfang " + GroupedInteger(range.first) + " größer als Ende "
+            + GroupedInteger(range.last));
     }
     if (range.step <= 0) {
-        throw ExactError(prefix + quoted + ": Schritt " + std::to_string(range.step) + " muss größer als 0 sein");
+        throw ExactError(prefix + quoted + ": Schritt " + GroupedInteger(range.step) + " muss größer als 0 sein");
     }
     return range;
 }
@@ -88,7 +90,7 @@ std::vector<std::int64_t> Distances(const SweepOptions& options)
     return distances;
 }
 
-// The product of two counts up to 2^32 in decimal (it may not fit in 64 bits).
+// The product of two counts up to 2^32 in German digits (it may not fit in 64 bits).
 std::string ProductText(std::uint64_t a, std::uint64_t b)
 {
     constexpr std::uint64_t Billion = 1000000000;
@@ -97,10 +99,10 @@ std::string ProductText(std::uint64_t a, std::uint64_t b)
     high += low / Billion;
     low %= Billion;
     if (high == 0) {
-        return std::to_string(low);
+        return GroupedDigits(std::to_string(low));
     }
     const std::string digits = std::to_string(low);
-    return std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
+    return GroupedDigits(std::to_string(high) + std::string(9 - digits.size(), '0') + digits);
 }
 
 // Bytes a sweep holds: the figures of every distance, the band solves running at
@@ -119,6 +121,29 @@ double SweepBytes(const SweepOptions& options, const std::vector<std::int64_t>& 
         bytes += BandBytes(d, options.maxCoups) - BandFiguresBytes(d);
     }
     return bytes;
+}
+
+struct Chances {
+    double target = 0;
+    double limit = 0;
+    double cap = 0;
+};
+
+// The three chances of a point, summing to 1. The band's solve loses mass by rounding
+// over a wide band (5.6e-10 at a distance of 2 000 000): without a cap the game ends
+// surely, so the likelier notice is the complement of the other, which carries the
+// smaller absolute error; with a cap the cap takes the rest, and two notices that
+// round above 1 are scaled down to it.
+Chances NoticeChances(double target, double limit, bool capped)
+{
+    if (!capped) {
+        return target <= limit ? Chances{target, 1 - target, 0} : Chances{1 - limit, limit, 0};
+    }
+    const double notices = target + limit;
+    if (notices > 1) {
+        return {target / notices, limit / notices, 0};
+    }
+    return {target, limit, 1 - notices};
 }
 
 unsigned ThreadsFor(unsigned threads)
@@ -141,7 +166,7 @@ void CheckSweep(const SweepOptions& options, unsigned threads)
     const auto limits = static_cast<std::uint64_t>(options.limits.Count());
     if (limits == 0 || targets > static_cast<std::uint64_t>(MaxGridPoints) / limits) {
         throw ExactError("Raster mit " + ProductText(targets, limits) + " Punkten: höchstens "
-            + std::to_string(MaxGridPoints) + " erlaubt");
+            + GroupedInteger(MaxGridPoints) + " erlaubt");
     }
     // The levels grow with the target and fall with the limit: the corners decide.
     for (const std::int32_t target : {options.targets.first, options.targets.At(options.targets.Count() - 1)}) {
@@ -157,7 +182,12 @@ void CheckSweep(const SweepOptions& options, unsigned threads)
     if (work > MaxExactWork) {
         RefuseTime(true);
     }
-    CheckMemory(SweepBytes(options, distances, ThreadsFor(threads)), true);
+    // Only the solves running at once grow with the threads: fewer threads are
+    // suggested only when one thread would fit.
+    const double bytes = SweepBytes(options, distances, ThreadsFor(threads));
+    if (bytes > MaxExactBytes) {
+        RefuseGridMemory(bytes, SweepBytes(options, distances, 1) <= MaxExactBytes);
+    }
 }
 
 std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads, WorkMeter* meter)
@@ -232,9 +262,10 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads, Wor
                 const auto at = std::lower_bound(distances.begin(), distances.end(), d) - distances.begin();
                 const BandFigures& f = figures[static_cast<std::size_t>(at)];
                 const auto x = static_cast<std::size_t>(options.start - levels.loss);
-                p.targetChance = f.target[x];
-                p.limitChance = f.limit[x];
-                p.capChance = options.maxCoups ? std::max(0.0, 1 - f.target[x] - f.limit[x]) : 0.0;
+                const Chances chances = NoticeChances(f.target[x], f.limit[x], options.maxCoups.has_value());
+                p.targetChance = chances.target;
+                p.limitChance = chances.limit;
+                p.capChance = chances.cap;
                 p.expectedResult = f.finalOffset[x] - static_cast<double>(options.start - levels.loss);
                 p.expectedCoups = f.coups[x];
                 p.expectedBettingCoups = f.bettingCoups[x];

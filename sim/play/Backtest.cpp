@@ -40,7 +40,7 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
             outcome.firstNotice = Notice{NoticeOf(result), game.Coups(), game.State().Balance};
             if (!through) {
                 outcome.stop = NoticeOf(result);
-                CheckFile(reader);
+                outcome.unplayed = CheckFile(reader);
                 break;
             }
         }
@@ -77,10 +77,14 @@ void PlayFileRestarting(const GameSettings& settings, SpinReader& reader,
     }
 }
 
-void CheckFile(SpinReader& reader)
+std::int64_t CheckFile(SpinReader& reader)
 {
+    std::int64_t numbers = 0;
     std::int32_t number = 0;
-    while (reader.Next(number)) { }
+    while (reader.Next(number)) {
+        ++numbers;
+    }
+    return numbers;
 }
 
 std::string TraceHeader(bool games, char separator)

@@ -38,6 +38,7 @@ struct CoupRecord {
 struct BacktestOutcome {
     StopReason stop = StopReason::End; // Target or Limit; End when the file ran out first or is played through
     std::optional<Notice> firstNotice;
+    std::int64_t unplayed = 0; // numbers of the file after the one that stopped the game
 };
 
 struct BacktestSettings {
@@ -68,6 +69,7 @@ struct FileResult {
     // them) every game in order.
     std::array<std::uint64_t, StopReasonCount> games{};
     std::vector<PlayedGame> listed;
+    std::int64_t unplayed = 0; // numbers after the first notice, left unplayed without --through
 };
 
 using CoupObserver = std::function<void(const CoupRecord&)>;
@@ -88,8 +90,9 @@ BacktestOutcome PlayFile(Game& game, SpinReader& reader, bool through, const Cou
 void PlayFileRestarting(const GameSettings& settings, SpinReader& reader,
     const std::function<void(const Game&, const PlayedGame&)>& finished, const CoupObserver& observer = {});
 
-// Reads a whole file only to check it. Throws SpinFileError.
-void CheckFile(SpinReader& reader);
+// Reads the rest of a file only to check it; returns how many numbers it held.
+// Throws SpinFileError.
+std::int64_t CheckFile(SpinReader& reader);
 
 // The CSV trace: header, and one row per coup; with `games`, a first column names the
 // game of each coup.

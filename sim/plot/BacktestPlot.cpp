@@ -50,9 +50,9 @@ void PaintBalanceLines(QPainter& painter, const QRectF& bounds, const QString& t
     const QColor targetColour = StopColour(sim::StopReason::Target);
     const QColor lossColour = StopColour(sim::StopReason::Limit);
     legend.push_back(
-        {QStringLiteral("Gewinnziel: Saldo über %1").arg(Units(targetLevel)), targetColour, Mark::DashedLine});
+        {QStringLiteral("Gewinnziel: Saldo über %1").arg(AmountText(targetLevel)), targetColour, Mark::DashedLine});
     legend.push_back(
-        {QStringLiteral("Verlustgrenze: Saldo unter %1").arg(Units(lossLevel)), lossColour, Mark::DashedLine});
+        {QStringLiteral("Verlustgrenze: Saldo unter %1").arg(AmountText(lossLevel)), lossColour, Mark::DashedLine});
     if (!notices.empty()) {
         legend.push_back({QStringLiteral("erste Mitteilung"), CurrentChartStyle().mark, Mark::Dot});
     }
@@ -78,7 +78,7 @@ std::string DrawBacktest(ChartFormat format, const sim::GameSettings& game, cons
 {
     const QString title
         = QStringLiteral("Saldo über die Coups (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3)")
-              .arg(Units(game.start), Units(game.target), Units(game.limit));
+              .arg(AmountText(game.start), AmountText(game.target), AmountText(game.limit));
     const QSize size(800, 500);
     return DrawPicture(format, size, title,
         [&](QPainter& painter) { PaintBalanceLines(painter, QRectF(QPointF(0, 0), size), title, game, lines); });

@@ -55,7 +55,7 @@ void DrawBalanceBars(QPainter& painter, const QRectF& bounds, const QString& tit
     DrawTitle(painter, layout.title, title);
     DrawAxes(painter, plane,
         classes.width == 1 ? QStringLiteral("Endsaldo (Stücke)")
-                           : QStringLiteral("Endsaldo (Stücke; eine Säule fasst %1 Salden)").arg(Units(classes.width)),
+                           : QStringLiteral("Endsaldo (Stücke; eine Säule fasst %1 Salden)").arg(AmountText(classes.width)),
         shareTitle);
     DrawStackedBars(painter, plane, bars, colours);
     DrawLegend(painter, layout.legend, legend);

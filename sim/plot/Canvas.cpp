@@ -44,6 +44,86 @@ double TextWidth(const QFont& font, const QString& text)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+// Room kept free at the picture's edges.
+constexpr double EdgeMargin = 3;
+// A text is made smaller down to this share of its size before it is cut.
+constexpr double SmallestShare = 0.7;
+
+// The picture's rectangle less the margin, in the painter's coordinates (also when it
+// is translated or turned, as for the vertical axis title).
+QRectF PictureRoom(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    const QRectF room
+        = QRectF(0, 0, device->width(), device->height()).adjusted(EdgeMargin, EdgeMargin, -EdgeMargin, -EdgeMargin);
+    return painter.transform().inverted().mapRect(room);
+}
+
+// Draws one line of text in `box` as drawText(box, flags, text) would, when it fits the
+// box's width and the picture. Otherwise the text is made smaller (down to
+// SmallestShare of its size), then cut with "…", to fit the room the box and the
+// picture leave, and moved inward where it would cross the picture's edge: whatever
+// its numbers, a label lies whole inside the picture.
+void DrawFittedText(QPainter& painter, const QRectF& box, int flags, const QString& text)
+{
+    const QRectF picture = PictureRoom(painter);
+    const QFontMetricsF metrics(painter.font());
+    const double width = metrics.horizontalAdvance(text);
+    double left = box.left();
+    if ((flags & Qt::AlignRight) != 0) {
+        left = box.right() - width;
+    } else if ((flags & Qt::AlignHCenter) != 0) {
+        left = box.center().x() - width / 2;
+    }
+    const bool fitsBox = width <= box.width() || (flags & Qt::AlignRight) != 0;
+    const bool insideVertically = picture.top() <= box.top() + (box.height() - metrics.height()) / 2 - 1
+        && box.bottom() - (box.height() - metrics.height()) / 2 + 1 <= picture.bottom();
+    if (fitsBox && picture.left() <= left && left + width <= picture.right() && insideVertically) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    // The room: the box's width within the picture; a right-aligned label may reach
+    // from its right edge to the picture's left.
+    const double right = std::min(box.right(), picture.right());
+    const double start = (flags & Qt::AlignRight) != 0 ? picture.left() : std::max(box.left(), picture.left());
+    double room = right - start;
+    if ((flags & Qt::AlignHCenter) != 0) {
+        room = std::min(box.width(), picture.width());
+    }
+    painter.save();
+    QFont font = painter.font();
+    QString shown = text;
+    double shownWidth = width;
+    if (width > room && width > 0) {
+        const double share = std::max(SmallestShare, room / width);
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * share))));
+        painter.setFont(font);
+        const QFontMetricsF smaller(font);
+        shownWidth = smaller.horizontalAdvance(shown);
+        if (shownWidth > room) {
+            shown = smaller.elidedText(text, Qt::ElideRight, room);
+            shownWidth = smaller.horizontalAdvance(shown);
+        }
+    }
+    double x = box.left();
+    if ((flags & Qt::AlignRight) != 0) {
+        x = box.right() - shownWidth;
+    } else if ((flags & Qt::AlignHCenter) != 0) {
+        x = box.center().x() - shownWidth / 2;
+    }
+    x = std::clamp(x, picture.left(), std::max(picture.left(), picture.right() - shownWidth));
+    const double height = QFontMetricsF(font).height();
+    double top = box.top();
+    if ((flags & Qt::AlignVCenter) != 0) {
+        top = box.center().y() - height / 2;
+    } else if ((flags & Qt::AlignBottom) != 0) {
+        top = box.bottom() - height;
+    }
+    top = std::clamp(top, picture.top(), std::max(picture.top(), picture.bottom() - height));
+    painter.drawText(QRectF(x, top, shownWidth + 1, height), Qt::AlignLeft | Qt::AlignTop, shown);
+    painter.restore();
+}
+
 double EntryWidth(const QFont& font, const LegendEntry& entry)
 {
     return LegendMarkWidth + LegendGap + TextWidth(font, entry.text);
@@ -92,7 +172,7 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Units(std::int64_t amount)
+QString AmountText(std::int64_t amount)
 {
     return FromUtf8(sim::GroupedInteger(amount));
 }
@@ -169,7 +249,7 @@ void DrawTitle(QPainter& painter, const QRectF& area, const QString& title, Text
 {
     painter.setFont(ChartFont(role));
     painter.setPen(CurrentChartStyle().ink);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, title);
+    DrawFittedText(painter, area, Qt::AlignCenter, title);
 }
 
 void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle, const QString& upTitle)
@@ -196,7 +276,7 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + TickLength));
         if (i % every == 0) {
             painter.setPen(CurrentChartStyle().labelInk);
-            painter.drawText(QRectF(x - 60, area.bottom() + TickLength + 2, 120, LabelHeight),
+            DrawFittedText(painter, QRectF(x - 60, area.bottom() + TickLength + 2, 120, LabelHeight),
                 Qt::AlignHCenter | Qt::AlignTop, ScaleLabel(across[i], plane.Across().decimals));
         }
     }
@@ -207,7 +287,7 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
         painter.setPen(QPen(CurrentChartStyle().frame, 1));
         painter.drawLine(QPointF(area.left() - TickLength, y), QPointF(area.left(), y));
         painter.setPen(CurrentChartStyle().labelInk);
-        painter.drawText(QRectF(area.left() - TickLength - 64, y - LabelHeight / 2, 60, LabelHeight),
+        DrawFittedText(painter, QRectF(area.left() - TickLength - 64, y - LabelHeight / 2, 60, LabelHeight),
             Qt::AlignRight | Qt::AlignVCenter, ScaleLabel(tick, plane.Up().decimals));
     }
     painter.setPen(QPen(CurrentChartStyle().frame, 1));
@@ -217,11 +297,12 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
 
     painter.setFont(ChartFont(TextRole::AxisTitle));
     painter.setPen(CurrentChartStyle().ink);
-    painter.drawText(QRectF(area.left() - 60, area.bottom() + TickLength + LabelHeight + 6, area.width() + 120, 20),
+    DrawFittedText(painter,
+        QRectF(area.left() - 60, area.bottom() + TickLength + LabelHeight + 6, area.width() + 120, 20),
         Qt::AlignHCenter | Qt::AlignTop, acrossTitle);
     painter.translate(area.left() - 60, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2 - 40, -10, area.height() + 80, 20), Qt::AlignCenter, upTitle);
+    DrawFittedText(painter, QRectF(-area.height() / 2 - 40, -10, area.height() + 80, 20), Qt::AlignCenter, upTitle);
     painter.restore();
 }
 
@@ -326,7 +407,7 @@ void DrawLegend(QPainter& painter, const QRectF& area, const std::vector<LegendE
             }
             painter.setPen(CurrentChartStyle().ink);
             const double textWidth = TextWidth(font, entry->text);
-            painter.drawText(QRectF(x + LegendMarkWidth + LegendGap, y, textWidth + 4, LegendRowHeight),
+            DrawFittedText(painter, QRectF(x + LegendMarkWidth + LegendGap, y, textWidth + 4, LegendRowHeight),
                 Qt::AlignLeft | Qt::AlignVCenter, entry->text);
             x += EntryWidth(font, *entry) + LegendSpacing;
         }
@@ -375,8 +456,8 @@ void DrawColourScale(QPainter& painter, const QRectF& bar, double low, double hi
         painter.setPen(QPen(CurrentChartStyle().frame, 1));
         painter.drawLine(QPointF(x, bar.bottom()), QPointF(x, bar.bottom() + TickLength));
         painter.setPen(CurrentChartStyle().labelInk);
-        painter.drawText(
-            QRectF(x - 50, bar.bottom() + TickLength + 1, 100, LabelHeight), Qt::AlignHCenter | Qt::AlignTop, text);
+        DrawFittedText(painter, QRectF(x - 50, bar.bottom() + TickLength + 1, 100, LabelHeight),
+            Qt::AlignHCenter | Qt::AlignTop, text);
     };
     if (high > low) {
         const Scale scale = InnerScale(low, high, 6, false);

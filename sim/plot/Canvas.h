@@ -24,8 +24,9 @@
 namespace simcli {
 
 QString FromUtf8(const std::string& text);
-// 1234 -> "1.234".
-QString Units(std::int64_t amount);
+// An amount without its unit, for axes and legends: 1234 -> "1.234" (the report's
+// Units() adds "Stücke").
+QString AmountText(std::int64_t amount);
 // A value as an axis writes it: German, with the scale's decimals.
 QString ScaleLabel(double value, int decimals);
 

@@ -67,8 +67,8 @@ void PaintExactBalances(
     }
     const QString title
         = QStringLiteral("Endsaldo, exakt (Anfangssaldo %1, Gewinnvorgabe %2, maximaler Verlust %3%4)")
-              .arg(Units(options.game.start), Units(options.game.target), Units(options.game.limit),
-                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString());
+              .arg(AmountText(options.game.start), AmountText(options.game.target), AmountText(options.game.limit),
+                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(AmountText(*options.maxCoups)) : QString());
     DrawBalanceBars(painter, bounds, title, classes, bars, QStringLiteral("Wahrscheinlichkeit (%)"));
 }
 
@@ -102,7 +102,7 @@ void DrawLengths(QPainter& painter, const QRectF& bounds, const sim::ExactResult
         RoundScale(0, std::max(highest * 1.05, 0.1), 7, false));
     DrawTitle(painter, layout.title,
         QStringLiteral("Länge eines Spiels, exakt: im Mittel %1 Coups, Median %2")
-            .arg(FromUtf8(sim::GermanDecimal(result.meanCoups, 1)), Units(result.medianCoups)));
+            .arg(FromUtf8(sim::GermanDecimal(result.meanCoups, 1)), AmountText(result.medianCoups)));
     DrawAxes(painter, plane, QStringLiteral("Coups bis zum Spielende (99,5 % der Spiele)"),
         QStringLiteral("Wahrscheinlichkeit (%)"));
     DrawLine(painter, plane, line, QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -4,6 +4,7 @@
 #include "PlotModule.h"
 #include "PlotModuleFile.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace simcli {
@@ -14,7 +15,7 @@ const PlotModuleFunctions& Module()
 {
     static const PlotModuleFunctions* const functions = [] {
         const PlotModuleFunctions* loaded = LoadPlotModule();
-        if (loaded->signature != PlotModuleSignature) {
+        if (!SameBuild(*loaded)) {
             throw std::runtime_error("das Diagrammmodul gehört zu einem anderen Build von kolvarin-sim");
         }
         return loaded;
@@ -33,6 +34,12 @@ template <typename Function, typename... Arguments> std::string Drawn(Function f
 }
 
 } // namespace
+
+bool SameBuild(const PlotModuleFunctions& module) noexcept
+{
+    return module.version == PlotModuleVersion && module.identity != nullptr
+        && std::strcmp(module.identity, PlotBuildIdentity) == 0;
+}
 
 bool PlotsAvailable() noexcept
 {

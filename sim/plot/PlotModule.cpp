@@ -27,7 +27,8 @@ template <typename Draw> bool Guarded(std::string& bytes, std::string& error, Dr
 }
 
 constexpr PlotModuleFunctions Functions{
-    PlotModuleSignature,
+    PlotModuleVersion,
+    PlotBuildIdentity,
     [](ChartFormat format, const sim::SimulateOptions& options, const sim::Tally& tally, std::string& bytes,
         std::string& error) { return Guarded(bytes, error, [&] { return DrawSimulation(format, options, tally); }); },
     [](ChartFormat format, const sim::GameSettings& game, const std::vector<BalanceLine>& lines, std::string& bytes,

@@ -43,8 +43,8 @@ std::string DrawSimulation(ChartFormat format, const sim::SimulateOptions& optio
     }
     const QString title
         = QStringLiteral("Endsaldo nach %1 Spielen (Anfangssaldo %2, Gewinnvorgabe %3, maximaler Verlust %4)")
-              .arg(Units(static_cast<std::int64_t>(tally.Games())), Units(options.game.start),
-                  Units(options.game.target), Units(options.game.limit));
+              .arg(AmountText(static_cast<std::int64_t>(tally.Games())), AmountText(options.game.start),
+                  AmountText(options.game.target), AmountText(options.game.limit));
     const QSize size(800, 500);
     return DrawPicture(format, size, title, [&](QPainter& painter) {
         DrawBalanceBars(

@@ -29,7 +29,7 @@ void PaintSurvival(QPainter& painter, const QRectF& bounds, const sim::ExactResu
         RoundScale(0, 100, 6, false));
     DrawTitle(painter, layout.title,
         QStringLiteral("Noch laufende Spiele, exakt: im Mittel %1 Coups, Median %2")
-            .arg(FromUtf8(sim::GermanDecimal(result.meanCoups, 1)), Units(result.medianCoups)));
+            .arg(FromUtf8(sim::GermanDecimal(result.meanCoups, 1)), AmountText(result.medianCoups)));
     DrawAxes(painter, plane, QStringLiteral("n Coups (bis 99,5 % der Spiele beendet sind)"),
         QStringLiteral("noch laufend (%)"));
     DrawLine(painter, plane, line, QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

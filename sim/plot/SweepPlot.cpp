@@ -133,12 +133,12 @@ void PaintTargetMap(QPainter& painter, const QRectF& bounds, const sim::SweepOpt
 {
     const QString title
         = QStringLiteral("Chance auf das Gewinnziel, exakt (Anfangssaldo %1%2)")
-              .arg(Units(options.start),
-                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString());
+              .arg(AmountText(options.start),
+                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(AmountText(*options.maxCoups)) : QString());
     DrawTitle(painter, QRectF(bounds.left() + 10, bounds.top() + 12, bounds.width() - 20, 24), title);
     const QRectF area = TargetMapArea(bounds);
     Panel panel = ChancePanel();
-    panel.title = QStringLiteral("Gewinnvorgabe %1, maximaler Verlust %2 umrahmt").arg(Units(target), Units(limit));
+    panel.title = QStringLiteral("Gewinnvorgabe %1, maximaler Verlust %2 umrahmt").arg(AmountText(target), AmountText(limit));
     DrawPanel(painter, area, panel, options, points);
     const auto column = IndexOn(options.targets, target);
     const auto row = IndexOn(options.limits, limit);
@@ -161,8 +161,8 @@ std::string DrawSweep(ChartFormat format, const sim::SweepOptions& options, cons
 {
     const QString title
         = QStringLiteral("Exakt für jede Gewinnvorgabe und jeden maximalen Verlust (Anfangssaldo %1%2)")
-              .arg(Units(options.start),
-                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(Units(*options.maxCoups)) : QString());
+              .arg(AmountText(options.start),
+                  options.maxCoups ? QStringLiteral(", höchstens %1 Coups").arg(AmountText(*options.maxCoups)) : QString());
     const std::array<Panel, 2> panels{{
         ChancePanel(),
         {QStringLiteral("Ergebnis je Spiel im Mittel (Stücke)"),

@@ -1,8 +1,8 @@
 #include "report/Report.h"
 
 #include "base/GermanNumbers.h"
-#include "report/Json.h"
 #include "base/PrintableText.h"
+#include "report/Json.h"
 #include "report/ReportLines.h"
 
 #include <array>
@@ -276,6 +276,11 @@ std::string BacktestText(const BacktestSettings& settings, const std::vector<Fil
         } else {
             text += "  Ende: "
                 + (file.firstNotice ? NoticeText(*file.firstNotice) : std::string(ReasonText(StopReason::End))) + "\n";
+            if (file.unplayed > 0) {
+                text += "  " + GroupedInteger(file.unplayed) + (file.unplayed == 1 ? " Zahl" : " Zahlen")
+                    + " danach ungespielt (--restart spielt nach jeder Mitteilung ein neues Spiel, --through das "
+                      "Spiel weiter)\n";
+            }
         }
     }
     text += "\n" + SummaryText(tally, GameKind::File, nullptr);
@@ -305,7 +310,8 @@ void BacktestJson(const BacktestSettings& settings, const std::vector<FileResult
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileResult& file = files[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"file\": " + JsonString(file.file) + ", " + GameFieldsJson(file.played) + ", \"first_notice\": ";
+        json += "    {\"file\": " + JsonString(file.file) + ", " + GameFieldsJson(file.played)
+            + ", \"unplayed\": " + JsonNumber(file.unplayed) + ", \"first_notice\": ";
         if (const auto& notice = file.firstNotice) {
             json += "{\"reason\": \"" + std::string(ReasonKey(notice->reason)) + "\", \"coup\": "
                 + JsonNumber(notice->coup) + ", \"balance\": " + JsonNumber(std::int64_t{notice->balance}) + "}";

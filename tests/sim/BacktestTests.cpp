@@ -61,6 +61,7 @@ TEST(Backtest, TraceOfTheExampleFileIsTheWorkedExample)
     EXPECT_EQ(outcome.firstNotice->reason, sim::StopReason::Target);
     EXPECT_EQ(outcome.firstNotice->coup, 11);
     EXPECT_EQ(outcome.firstNotice->balance, 151);
+    EXPECT_EQ(outcome.unplayed, 0);
     EXPECT_EQ(game.Coups(), 12);
     EXPECT_EQ(game.BettingCoups(), 3); // coups 8, 9 and 11
     EXPECT_EQ(game.Hits(), 2); // coups 9 and 11
@@ -75,6 +76,7 @@ TEST(Backtest, StopsAtTheFirstNotice)
     EXPECT_EQ(trace, std::vector<std::string>(ExampleTrace.begin(), ExampleTrace.end() - 1));
     EXPECT_EQ(outcome.stop, sim::StopReason::Target);
     EXPECT_EQ(game.Coups(), 11);
+    EXPECT_EQ(outcome.unplayed, 1); // the 20 of coup 12
 }
 
 // Both notices at once: the target is reported, as the program shows its notice first.
@@ -85,6 +87,7 @@ TEST(Backtest, TargetComesBeforeLimit)
     const sim::BacktestOutcome outcome = sim::PlayFile(game, reader, false);
     EXPECT_EQ(outcome.stop, sim::StopReason::Target);
     EXPECT_EQ(game.Coups(), 1);
+    EXPECT_EQ(outcome.unplayed, 11);
 }
 
 std::vector<sim::PlayedGame> Restarting(const std::string& path, const sim::GameSettings& settings)

@@ -91,12 +91,22 @@ TEST_F(SpinFileTest, RejectsAnythingElseNamingLineAndColumn)
         {"after CRLF lines", "1\r\n2\r\n x", 3, 2, "„x“"},
         {"columns count characters", "# ä\n1 ü 2", 2, 3, "„ü“"},
         {"control characters are escaped", "4 \x1b[2J", 1, 3, "„\\x1B[2J“"},
+        // Characters that would not show are named: the message must not read „3 4“.
         {"mark not at the start",
             "1 \xEF\xBB\xBF"
             "2",
-            1, 3,
-            "„\xEF\xBB\xBF"
-            "2“"},
+            1, 3, "„<U+FEFF>2“"},
+        {"no-break space",
+            "3\xC2\xA0"
+            "4",
+            1, 1, "„3<U+00A0>4“"},
+        {"zero-width space and direction override",
+            "5\xE2\x80\x8B"
+            "6\xE2\x80\xAE"
+            "7",
+            1, 1, "„5<U+200B>6<U+202E>7“"},
+        {"tag character", "8\xF3\xA0\x80\x81", 1, 1, "„8<U+E0001>“"},
+        {"visible letters stay", "\xC3\xA9\xE2\x82\xAC", 1, 1, "„é€“"},
         {"long token is cut", "1 1234567890123456789012345678901234567890", 1, 3, "„123456789012345678901234…“"},
         {"huge number", "99999999999999999999999", 1, 1, "„99999999999999999999999“"},
         {"empty file", "", 1, 1, "die Datei enthält keine Zahl"},

@@ -29,6 +29,31 @@ CHARTS = {
 }
 
 
+# Runs whose numbers make the longest labels: balances near the 32-bit bounds on both
+# axes, long titles and a spin file with a long name in the legend.
+EXTREMES = {
+    "simulate-low": ["simulate", "--games", "1000", "--start", "-2000000000", "--target", "1000000", "--limit",
+                     "1000000", "--max-coups", "60000", "--seed", "3"],
+    "simulate-high": ["simulate", "--games", "300", "--start", "2000000000", "--target", "100000000", "--limit",
+                      "2000000000", "--max-coups", "3000", "--seed", "3"],
+    "backtest-low": ["backtest", "LONG", "restart.txt", "--start", "-2147483000", "--target", "2000000000", "--limit",
+                     "600"],
+    "exact-low": ["exact", "--start", "-2000000000", "--target", "400", "--limit", "400"],
+    "sweep-wide": ["sweep", "--start", "-2000000000", "--targets", "1000000000:1000000090:10", "--limits",
+                   "-999999990:-999999950:5"],
+}
+
+
+def border_marks(width, height, rows, ring=2):
+    """The pixels within `ring` of the picture's edge that are not white."""
+    marks = []
+    for y in range(height):
+        for x in range(width):
+            if min(x, y, width - 1 - x, height - 1 - y) < ring and rows[y][3 * x:3 * x + 3] != b"\xff\xff\xff":
+                marks.append((x, y))
+    return marks
+
+
 def chart(name, path, environment):
     result = subprocess.run([PROGRAM, *CHARTS[name], "--plot", path], cwd=DATA, env=environment,
                             capture_output=True, timeout=120)
@@ -69,6 +94,38 @@ class Charts(unittest.TestCase):
                 path = os.path.join(self.folder.name, name + ".png")
                 self.assert_drawn(chart(name, path, self.environment), path)
                 self.assert_like_reference(name, path)
+
+    def test_every_label_lies_inside_the_picture_whatever_its_numbers(self):
+        """Text cut by the picture's edge leaves ink on the edge: the outermost pixels of
+        every chart stay white, also with the longest numbers and names."""
+        long_name = os.path.join(self.folder.name, "Abend-" + "Tischrunde-" * 14 + "Ende.txt")
+        shutil.copy(os.path.join(DATA, "example.txt"), long_name)
+        for name, arguments in EXTREMES.items():
+            for extension in ("png",):
+                with self.subTest(chart=name):
+                    path = os.path.join(self.folder.name, f"{name}.{extension}")
+                    arguments = [long_name if word == "LONG" else word for word in arguments]
+                    result = subprocess.run([PROGRAM, *arguments, "--plot", path], cwd=DATA, env=self.environment,
+                                            capture_output=True, timeout=120)
+                    self.assert_drawn(result, path)
+                    width, height, rows = pictures.read_png(path)
+                    marks = border_marks(width, height, rows)
+                    if marks:
+                        os.makedirs(OUTPUT, exist_ok=True)
+                        shutil.copy(path, os.path.join(OUTPUT, f"{name}.{extension}"))
+                    self.assertEqual(marks[:10], [], f"{name}: ink on the edge, see {OUTPUT}")
+
+    def test_border_marks_sees_ink_on_each_edge(self):
+        """The check above on small pictures: white passes, one dark pixel on any edge fails."""
+        white = [bytearray(b"\xff" * 3 * 8) for _ in range(6)]
+        self.assertEqual(border_marks(8, 6, white), [])
+        for x, y in ((0, 3), (7, 2), (4, 0), (4, 5), (1, 1)):
+            rows = [bytearray(row) for row in white]
+            rows[y][3 * x:3 * x + 3] = b"\x40\x40\x40"
+            self.assertEqual(border_marks(8, 6, rows), [(x, y)])
+        rows = [bytearray(row) for row in white]
+        rows[3][3 * 3:3 * 3 + 3] = b"\x40\x40\x40"
+        self.assertEqual(border_marks(8, 6, rows), [])
 
     def test_the_same_picture_under_a_german_locale(self):
         # The German locale compiled into a folder of the test's own: the machine may have none.

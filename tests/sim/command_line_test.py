@@ -4,6 +4,7 @@ trace on standard output, file errors with line and column, output files that ne
 destroy an input or leave a partial file, and that nothing is written but the files
 named."""
 import csv
+import fcntl
 import io
 import json
 import os
@@ -13,8 +14,10 @@ import select
 import resource
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
+import termios
 import threading
 import time
 import tty
@@ -59,17 +62,26 @@ def help_hint(arguments):
 
 
 def limited_file_size(size):
-    """For preexec_fn: writing past `size` bytes fails with EFBIG instead of ending the process."""
+    """For preexec_fn: a file-size limit of `size` bytes, with SIGXFSZ at its default
+    action (ending the process), as a shell's ulimit -f leaves it."""
     def limit():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
     return limit
 
 
-def default_signals():
-    """For preexec_fn: the signals' default actions, also when started where they are ignored."""
-    for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(signum, signal.SIG_DFL)
+# The signals that end the program after it removed its temporary files.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP)
+
+
+def default_signals(ignored=()):
+    """For preexec_fn: the signals' default actions, also when started where they are
+    ignored; those in `ignored` ignored, as nohup or trap '' leave them. No core file."""
+    def set_signals():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for signum in (*ENDING_SIGNALS, signal.SIGPIPE, signal.SIGVTALRM):
+            signal.signal(signum, signal.SIG_IGN if signum in ignored else signal.SIG_DFL)
+    return set_signals
 
 
 _generated_locales = []
@@ -454,7 +466,7 @@ class CommandLine(unittest.TestCase):
         cases = [
             (["sweep", "--targets", "1:1000000:1", "--limits", "10"], "Minuten"),
             (["sweep", "--start", "0", "--targets", "-2147483648:2147483611:1", "--limits",
-              "-2147483647:2147483641:1"], "Raster mit 18446743889025958140 Punkten"),
+              "-2147483647:2147483641:1"], "Raster mit 18.446.743.889.025.958.140 Punkten"),
             (["sweep", "--targets", "50:51:1", "--limits", "50", "--max-coups", "600000"], "Minuten"),
             (["sweep", "--targets", "5000000:5000001:1", "--limits", "5000000", "--threads", "2"], "Speicher"),
             (["exact", "--max-coups", "1", "--target", "50000000", "--limit", "50000000"], "Speicher"),
@@ -644,22 +656,32 @@ class CommandLine(unittest.TestCase):
     def test_progress_bar_shows_on_a_terminal_and_is_cleared_before_the_report(self):
         """A backtest whose trace nobody reads yet waits on standard output after its
         first read of the file, as long as the test likes: the bar, due after a second,
-        shows that part of the file on a terminal, and never shows on a pipe."""
+        shows that part of the file on a terminal, within its width, and never shows on
+        a pipe."""
         rng = random.Random(5)
         numbers = rng.choices(range(37), k=370000)
         content = "".join(" ".join(map(str, numbers[at:at + 20])) + "\n" for at in range(0, len(numbers), 20))
         # 4 MB of spins; their trace, some 40 MB, fills any pipe long before the file's end.
         spins = self.write("spins.txt", content.encode() * 4)
         arguments = [PROGRAM, "backtest", spins, "--through", "--trace", "-"]
+        # (the terminal's columns, the bar's places): the line stays short of the last
+        # column; a terminal too narrow for a bar of 10 shows the percentage alone.
+        for columns, places in ((80, 40), (30, 21), (20, 11), (18, 0)):
+            with self.subTest(columns=columns):
+                self.check_progress_bar(arguments, columns, places)
+
+    def check_progress_bar(self, arguments, columns, places):
         try:
             terminal, device = os.openpty()
         except OSError:
             self.skipTest("no pseudo-terminal")
         self.addCleanup(os.close, terminal)
         tty.setraw(device)  # the bytes as written, without line-end translation
+        fcntl.ioctl(device, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
         # Started first, the piped run has waited at least as long as the other when that one's bar shows.
-        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device)
+        environment = {name: value for name, value in os.environ.items() if name != "COLUMNS"}
+        piped = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment)
+        shown = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=device, env=environment)
         os.close(device)
         for process in (piped, shown):
             self.addCleanup(process.wait)
@@ -687,16 +709,39 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(piped_trace, shown_trace)
         self.assertTrue(report.startswith(b"Backtest mit 1 Datei\n"), report)
         self.assertNotIn(b"\r", report)
-        # Bars of 40 places (the last may show 100 % while the file's last part is played),
-        # then the bar's line blanked, then the report as on the pipe.
-        bars = re.findall(rb"\r\[([#.]{40})\] +(\d+) %", seen)
+        # Bars of `places` places (the last may show 100 % while the file's last part is
+        # played), then the bar's line blanked, then the report as on the pipe.
+        bar = rb"\[([#.]{%d})\] " % places if places else rb"()"
+        bars = re.findall(rb"\r" + bar + rb" *(\d+) %", seen)
         self.assertTrue(bars, seen[:200])
-        for places, percent in bars:
-            # Both are rounded down from one share: 40 places for 100 %.
+        for drawn, percent in bars:
+            # Both are rounded down from one share: all places for 100 %.
             percent = int(percent)
             self.assertLessEqual(percent, 100)
-            self.assertTrue(percent * 40 // 100 <= places.count(b"#") <= (percent + 1) * 40 // 100, places)
-        self.assertEqual(re.sub(rb"\r\[[#.]{40}\] +\d+ %", b"", seen), b"\r" + b" " * 52 + b"\r" + report)
+            self.assertTrue(percent * places // 100 <= drawn.count(b"#") <= (percent + 1) * places // 100, drawn)
+        width = places + 8 if places else 5
+        self.assertLess(width, columns)
+        self.assertEqual(re.sub(rb"\r" + bar + rb" *\d+ %", b"", seen), b"\r" + b" " * width + b"\r" + report)
+
+    def test_a_game_that_stops_early_says_how_much_of_the_file_went_unplayed(self):
+        spins = self.write("lang.txt", example_bytes() + " ".join(str(n * 7 % 37) for n in range(99988)).encode())
+        for arguments, line, unplayed in (
+                ([spins], "  99.989 Zahlen danach ungespielt (--restart spielt nach jeder Mitteilung ein neues Spiel, "
+                          "--through das Spiel weiter)", 99989),
+                ([EXAMPLE], "  1 Zahl danach ungespielt (--restart spielt nach jeder Mitteilung ein neues Spiel, "
+                            "--through das Spiel weiter)", 1),
+                ([spins, "--through"], None, 0),
+                ([spins, "--restart"], None, 0)):
+            with self.subTest(arguments=arguments):
+                text = run("backtest", *arguments)
+                self.assertEqual(text.returncode, 0, text.stderr)
+                unplayed_lines = [row for row in text.stdout.decode().splitlines() if "ungespielt" in row]
+                self.assertEqual(unplayed_lines, [line] if line else [])
+                report = json.loads(run("backtest", *arguments, "--json").stdout)
+                self.assertEqual(report["files"][0]["unplayed"], unplayed)
+                if not line:
+                    continue
+                self.assertEqual(report["files"][0]["coups"] + unplayed, 12 + (99988 if arguments[0] == spins else 0))
 
     def test_backtest_json_and_trace_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")
@@ -796,14 +841,14 @@ class CommandLine(unittest.TestCase):
             (["backtest", "-", "--restart", "--trace", "spur.csv"], "spur.csv"),
         ]
         for arguments, name in cases:
-            for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for signum in ENDING_SIGNALS:
                 with self.subTest(arguments=arguments, signal=signum.name), \
                         tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
                     with open(os.path.join(folder, name), "wb") as file:
                         file.write(b"die alte Datei\n")
                     process = subprocess.Popen([PROGRAM, *arguments], cwd=folder, stdin=subprocess.PIPE,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               preexec_fn=default_signals)
+                                               preexec_fn=default_signals())
                     try:
                         process.stdin.write(example_bytes())
                         process.stdin.flush()
@@ -823,6 +868,54 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(os.listdir(folder), [name])
                     with open(os.path.join(folder, name), "rb") as file:
                         self.assertEqual(file.read(), b"die alte Datei\n")
+
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        """Started with the signal ignored (nohup, trap '' HUP), the run goes on through it:
+        SIGVTALRM, sent after it and left at its default action, ends the run. Had the
+        signal been caught, it would end the run first: of two pending signals the lower
+        number comes first, and the program's handler lets none interrupt it."""
+        ending = signal.SIGVTALRM
+        for signum in ENDING_SIGNALS:
+            self.assertLess(signum, ending)
+            with self.subTest(signal=signum.name), tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                process = subprocess.Popen([PROGRAM, "backtest", "-", "--restart", "--trace", "spur.csv"], cwd=folder,
+                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL, preexec_fn=default_signals(ignored=(signum,)))
+                try:
+                    process.stdin.write(example_bytes())
+                    process.stdin.flush()
+                    deadline = time.monotonic() + 60
+                    while not os.listdir(folder):
+                        self.assertIsNone(process.poll())
+                        self.assertLess(time.monotonic(), deadline, "no temporary file")
+                        time.sleep(0.01)
+                    process.send_signal(signum)
+                    process.send_signal(ending)
+                    self.assertEqual(process.wait(timeout=60), -ending)
+                finally:
+                    process.kill()
+                    process.wait()
+                    process.stdin.close()
+
+    def test_a_closed_pipe_is_a_failed_output_that_leaves_no_temporary_file(self):
+        """The trace on a pipe its reader closed: the run ends as for any failed output,
+        with the report on standard error, one line for the failure, status 1, and the
+        chart written; no temporary file stays."""
+        spins = self.write("viele.txt", " ".join(str(n * 7 % 37) for n in range(100000)).encode())
+        for plot in ("bild.png", "bild.svg"):
+            with self.subTest(plot=plot), tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                process = subprocess.Popen([PROGRAM, "backtest", "--through", spins, "--trace", "-", "--plot", plot],
+                                           cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           preexec_fn=default_signals())
+                self.assertTrue(process.stdout.readline().startswith(b"coup,"))
+                process.stdout.close()
+                report = process.communicate(timeout=120)[1].decode()
+                self.assertEqual(process.returncode, 1, report)
+                lines = report.splitlines()
+                self.assertTrue(lines[0].startswith("Backtest mit 1 Datei"), report)
+                self.assertTrue(lines[-1].startswith("kolvarin-sim: Schreibfehler auf der Standardausgabe ("), report)
+                self.assertEqual(sum(line.startswith("kolvarin-sim:") for line in lines), 1, report)
+                self.assertEqual(os.listdir(folder), [plot])
 
     def test_failed_run_keeps_the_previous_trace(self):
         trace = self.write("spur.csv", b"die alte Spur\n")
@@ -860,6 +953,65 @@ class CommandLine(unittest.TestCase):
                         self.assertEqual(file.read(), example_bytes())
         self.assertEqual(sorted(os.listdir(self.folder.name)),
                          ["spins.png", "spins.txt", "verweis.txt", "zweiter-name.txt"])
+
+    def test_a_link_as_output_is_written_through_and_stays(self):
+        """The file a link names is made or replaced beside its target; the link stays."""
+        cases = [
+            # (the output option and its name, where the link points, whether that file exists)
+            (["backtest", EXAMPLE, "--plot", "c.png"], "c.png", "bilder/neu.png", False),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], "c.csv", "neu.csv", False),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], "c.csv", "bilder/alt.csv", True),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "c.csv"], "c.csv", "kette.csv", False),
+        ]
+        for arguments, link, target, exists in cases:
+            with self.subTest(arguments=arguments, target=target, exists=exists), \
+                    tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                os.mkdir(os.path.join(folder, "bilder"))
+                if target == "kette.csv":  # a chain: c.csv -> mitte.csv -> kette.csv
+                    os.symlink("kette.csv", os.path.join(folder, "mitte.csv"))
+                    os.symlink("mitte.csv", os.path.join(folder, link))
+                else:
+                    os.symlink(target, os.path.join(folder, link))
+                if exists:
+                    with open(os.path.join(folder, target), "wb") as file:
+                        file.write(b"die alte Datei\n")
+                result = run(*arguments, cwd=folder)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(os.path.islink(os.path.join(folder, link)))
+                with open(os.path.join(folder, target), "rb") as file:
+                    self.assertGreater(len(file.read()), 100)
+                expected = {link, "bilder", target.split("/")[0]} | ({"mitte.csv"} if target == "kette.csv" else set())
+                self.assertEqual(set(os.listdir(folder)), expected)
+                self.assertEqual(os.listdir(os.path.join(folder, "bilder")), [target[7:]] if "/" in target else [])
+
+    def test_a_link_that_cannot_be_written_through_is_refused_and_stays(self):
+        cases = [
+            # A link into a folder that does not exist.
+            (["backtest", EXAMPLE, "--plot", "c.png"], {"c.png": "fehlt/neu.png"}, "c.png (Verweis auf fehlt/neu.png): "),
+            (["backtest", EXAMPLE, "--trace", "c.csv"], {"c.csv": "fehlt/neu.csv"}, "c.csv (Verweis auf fehlt/neu.csv): "),
+            # Two outputs that name one file, through a link to a file not made yet.
+            (["backtest", EXAMPLE, "--trace", "t.csv", "--plot", "t.png"], {"t.png": "t.csv"}, "t.png: "),
+            (["sweep", "--targets", "10", "--limits", "10", "--csv", "t.csv", "--plot", "t.png"], {"t.png": "t.csv"},
+             "t.png: "),
+            (["backtest", EXAMPLE, "--trace", "t.csv", "--plot", "t.png"], {"t.png": "x.csv", "t.csv": "x.csv"},
+             "t.png: "),
+            # A loop of links.
+            (["backtest", EXAMPLE, "--trace", "a.csv"], {"a.csv": "b.csv", "b.csv": "a.csv"}, "a.csv: "),
+        ]
+        for arguments, links, start in cases:
+            with self.subTest(arguments=arguments, links=links), \
+                    tempfile.TemporaryDirectory(prefix="kolvarin-sim-cli-") as folder:
+                for name, target in links.items():
+                    os.symlink(target, os.path.join(folder, name))
+                result = run(*arguments, cwd=folder)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                message = result.stderr.decode()
+                self.assertEqual(len(message.splitlines()), 1, message)
+                self.assertTrue(message.startswith("kolvarin-sim: " + start), message)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(links))
+                for name, target in links.items():
+                    self.assertEqual(os.readlink(os.path.join(folder, name)), target)
 
     def test_piped_spins_play_like_a_file(self):
         trace = os.path.join(self.folder.name, "spur.csv")

@@ -69,4 +69,13 @@ bool WriteText(std::FILE* stream, std::string_view text)
     return std::fflush(stream) == 0 && WriteToConsole(console, Utf16(text));
 }
 
+int ErrorTerminalColumns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) != FALSE) {
+        return info.srWindow.Right - info.srWindow.Left + 1;
+    }
+    return 0;
+}
+
 } // namespace simcli

@@ -163,7 +163,14 @@ std::string ResolveLinks(const std::string& path)
 {
     const Handle file(OpenForAttributes(path));
     if (!file.Valid()) {
-        throw std::runtime_error(SystemReason(GetLastError()));
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return path; // no file yet, and no link: the file to make
+        }
+        // A link whose file is missing: its target would take a reparse point's own
+        // reading; it is refused rather than replaced.
+        throw std::runtime_error("ist ein Verweis auf eine Datei, die es nicht gibt (" + SystemReason(error) + ")");
     }
     std::string resolved(MAX_PATH, '\0');
     for (;;) {
