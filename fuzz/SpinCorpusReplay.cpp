@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     for (const auto& path : files) {
         std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string report
-            = oracle::CheckSpinReader(scratch.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::string report = oracle::CheckSpinReader(
+            scratch.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         if (!report.empty()) {
             std::fprintf(stderr, "%s: %s\n", path.string().c_str(), report.c_str());
             ++failures;

@@ -1,11 +1,15 @@
 // The plain text helpers under every report: UTF-8 sequences and grouped numbers,
 // each against an independent model.
 #include "base/GermanNumbers.h"
+#include "base/PrintableText.h"
 #include "base/Utf8.h"
+#include "report/Json.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -158,6 +162,44 @@ TEST(Utf8, CharactersCountNoContinuationByte)
     EXPECT_EQ(sim::Utf8Characters("Größe 3 € 𝄞"), 11U);
 }
 
+// Every control character a terminal acts on is written as \xNN: C0, DEL and each of
+// the C1 controls U+0080 to U+009F (two bytes each); what is printable stays.
+TEST(Text, PrintableTextEscapesEveryControl)
+{
+    auto hex = [](unsigned byte) {
+        std::array<char, 8> text{};
+        std::snprintf(text.data(), text.size(), "\\x%02X", byte);
+        return std::string(text.data());
+    };
+    for (unsigned byte = 0; byte < 0x20; ++byte) {
+        EXPECT_EQ(sim::PrintableText(std::string(1, static_cast<char>(byte)), 10), hex(byte)) << byte;
+    }
+    EXPECT_EQ(sim::PrintableText("\x7F", 10), "\\x7F");
+    for (unsigned second = 0x80; second < 0xA0; ++second) {
+        const std::string c1{'\xC2', static_cast<char>(second)};
+        EXPECT_EQ(sim::PrintableText(c1, 10), hex(0xC2) + hex(second)) << second;
+    }
+    for (const char* kept : {" ~", "\xC2\xA0", "\xC3\xA4", "\xEF\xBB\xBF", "\xF0\x9D\x84\x9E"}) {
+        EXPECT_EQ(sim::PrintableText(kept, 10), kept);
+    }
+    EXPECT_EQ(sim::PrintableText("\xC0\xAF", 10), "\\xC0\\xAF");
+    // The cut is marked only where bytes were left out.
+    EXPECT_EQ(sim::PrintableText("abcd", 4), "abcd");
+    EXPECT_EQ(sim::PrintableText("abcde", 4), "abcd…");
+}
+
+// JSON strings escape every byte below 0x20 and nothing printable.
+TEST(Text, JsonStringEscapesEveryControlCharacter)
+{
+    for (unsigned byte = 0; byte < 0x20; ++byte) {
+        std::array<char, 8> escaped{};
+        std::snprintf(escaped.data(), escaped.size(), "\\u%04x", byte);
+        EXPECT_EQ(sim::JsonString(std::string(1, static_cast<char>(byte))), "\"" + std::string(escaped.data()) + "\"")
+            << byte;
+    }
+    EXPECT_EQ(sim::JsonString(" ~\x7F"), "\" ~\x7F\"");
+}
+
 // Grouping by an independent rule: three digits at a time from the right, the sign
 // apart.
 std::string GroupedByThousands(std::int64_t value)
@@ -179,7 +221,8 @@ std::string GroupedByThousands(std::int64_t value)
 
 TEST(Text, GroupedIntegersOfEveryLengthAndSign)
 {
-    std::vector<std::int64_t> values{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    std::vector<std::int64_t> values{
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
     std::int64_t power = 1;
     for (int digits = 1; digits <= 18; ++digits, power *= 10) {
         for (const std::int64_t v : {power, power * 10 - 1, power * 2 + 3}) {

@@ -1,12 +1,12 @@
 // Reports and chart labels must not follow the C library's locale: Qt sets it from
 // the environment when a chart is drawn, and a German one writes printf's decimal
 // point as a comma.
+#include "base/GermanNumbers.h"
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
-#include "stats/Simulate.h"
 #include "report/ExactReport.h"
-#include "base/GermanNumbers.h"
 #include "report/Report.h"
+#include "stats/Simulate.h"
 
 #include <gtest/gtest.h>
 

@@ -95,7 +95,8 @@ TEST(RoundScale, LabelStrideKeepsNeighbouringLabelsApart)
                 }
                 for (std::size_t i = stride; i < scale.ticks.size(); i += stride) {
                     const double apart = static_cast<double>(stride) * spacing;
-                    EXPECT_GE(apart - (widths[i - stride] + widths[i]) / 2, Gap) << "labels " << i - stride << ", " << i;
+                    EXPECT_GE(apart - (widths[i - stride] + widths[i]) / 2, Gap)
+                        << "labels " << i - stride << ", " << i;
                 }
             }
         }

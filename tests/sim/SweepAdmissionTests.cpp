@@ -99,8 +99,7 @@ TEST(SweepAdmission, MemoryFigureInTheRefusal)
         ASSERT_GT(bytes, sim::MaxExactBytes);
         // Not a whole number of tenths, so that the rounding shows.
         ASSERT_GT(std::ceil(bytes * 10 / GiB) - bytes * 10 / GiB, 0.05);
-        EXPECT_NE(
-            Refusal(options, threads).find("bräuchte " + GibFigure(bytes) + " Speicher (höchstens 2,0 GiB)"),
+        EXPECT_NE(Refusal(options, threads).find("bräuchte " + GibFigure(bytes) + " Speicher (höchstens 2,0 GiB)"),
             std::string::npos)
             << Refusal(options, threads);
     }

@@ -28,8 +28,7 @@ void* Allocate(std::size_t size)
     *reinterpret_cast<std::size_t*>(block) = size;
     const std::size_t now = inUse.fetch_add(size) + size;
     std::size_t seen = peak.load();
-    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-    }
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) { }
     return block + Header;
 }
 

@@ -183,16 +183,15 @@ inline std::string CheckSpinReader(const std::string& scratch, const std::uint8_
             + std::to_string(model.numbers.size());
     }
     if (error.has_value() != model.refused) {
-        return model.refused ? "accepted, the model refuses it at " + std::to_string(model.line) + ":"
-                + std::to_string(model.column)
-                             : std::string("refused (") + error->what() + "), the model accepts it";
+        return model.refused
+            ? "accepted, the model refuses it at " + std::to_string(model.line) + ":" + std::to_string(model.column)
+            : std::string("refused (") + error->what() + "), the model accepts it";
     }
     if (!error) {
         return "";
     }
     const std::string message = error->what();
-    const std::string where
-        = scratch + ":" + std::to_string(model.line) + ":" + std::to_string(model.column) + ": ";
+    const std::string where = scratch + ":" + std::to_string(model.line) + ":" + std::to_string(model.column) + ": ";
     if (error->Line() != model.line || error->Column() != model.column || message.rfind(where, 0) != 0) {
         return "refused as \"" + message + "\", the model at " + std::to_string(model.line) + ":"
             + std::to_string(model.column);
@@ -202,7 +201,8 @@ inline std::string CheckSpinReader(const std::string& scratch, const std::uint8_
     }
     const std::string_view text = std::string_view(message).substr(where.size());
     if (model.noNumber) {
-        return text == "die Datei enthält keine Zahl" ? "" : "the message \"" + message + "\" for a file without a number";
+        return text == "die Datei enthält keine Zahl" ? ""
+                                                      : "the message \"" + message + "\" for a file without a number";
     }
     const std::string_view open = "„";
     const std::string_view close = "“ ist keine Zahl von 0 bis 36";
