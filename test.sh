@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs every test:
 # the normal build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short fuzzing run of the text-to-number conversion, and the Windows build under Wine
-# (KOLVARIN_WINDOWS_LANE=0 leaves it out).
+# short fuzzing runs of the text-to-number conversion and of the spin reader, and the
+# Windows build under Wine (KOLVARIN_WINDOWS_LANE=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies test
@@ -22,9 +22,10 @@ if [ "$windows_lane" = 1 ]; then
     trap '[ -z "$qt_build" ] || kill -TERM -- -"$qt_build" 2>/dev/null || true' EXIT
 fi
 
-# A short fuzzing run of the text-to-number conversion (libFuzzer needs clang).
+# A short fuzzing run of the text-to-number conversion and of the spin reader (libFuzzer
+# needs clang).
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz --target parseinteger_fuzz -j"$jobs"
+cmake --build build/fuzz --target parseinteger_fuzz spinreader_fuzz -j"$jobs"
 ctest --test-dir build/fuzz -L fuzz --output-on-failure
 
 cmake --preset test >/dev/null

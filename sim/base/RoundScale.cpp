@@ -86,4 +86,13 @@ Scale InnerScale(double low, double high, int most, bool whole)
     return scale;
 }
 
+std::size_t LabelStride(double widest, double spacing, double gap)
+{
+    if (!(spacing > 0)) {
+        return 1;
+    }
+    // Rounded up: a stride one short would let neighbouring labels run together.
+    return static_cast<std::size_t>(std::max(1.0, std::ceil((widest + gap) / spacing)));
+}
+
 } // namespace simcli

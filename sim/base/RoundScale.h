@@ -2,6 +2,7 @@
 // a power of ten), as a reader expects on an axis.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace simcli {
@@ -19,5 +20,10 @@ Scale RoundScale(double low, double high, int most, bool whole);
 
 // A scale from exactly `low` to `high` with the round ticks that fall inside it.
 Scale InnerScale(double low, double high, int most, bool whole);
+
+// Which ticks of an axis get a label: every `stride`-th, the smallest stride at which
+// labels up to `widest` wide, centred on ticks `spacing` apart, keep `gap` between
+// them. At least 1.
+std::size_t LabelStride(double widest, double spacing, double gap);
 
 } // namespace simcli

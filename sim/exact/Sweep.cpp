@@ -190,6 +190,11 @@ void CheckSweep(const SweepOptions& options, unsigned threads)
     }
 }
 
+double SweepMemory(const SweepOptions& options, unsigned threads)
+{
+    return SweepBytes(options, Distances(options), ThreadsFor(threads));
+}
+
 std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads, WorkMeter* meter)
 {
     threads = ThreadsFor(threads);

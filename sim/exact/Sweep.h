@@ -51,6 +51,10 @@ struct SweepPoint {
 // `threads` threads, more than MaxExactBytes of memory.
 void CheckSweep(const SweepOptions& options, unsigned threads = 1);
 
+// The bytes CheckSweep admits the grid by: the figures of every distance, the solves
+// running at once on `threads` threads (the largest distances), and the points.
+double SweepMemory(const SweepOptions& options, unsigned threads);
+
 // Every pair, targets outer and limits inner, in ascending order. Runs the distances
 // on `threads` threads (0: as many as the machine has); the first failure of any of
 // them (such as std::bad_alloc) stops the others and is thrown here. The meter, if

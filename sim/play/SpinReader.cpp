@@ -188,10 +188,13 @@ bool SpinReader::Next(std::int32_t& number)
         }
         const unsigned char byte = buffer_[position_++];
         if (inComment_) {
+            // Still counted: a file that ends in a comment is refused at its very end.
             if (byte == '\n') {
                 inComment_ = false;
                 ++line_;
                 column_ = 0;
+            } else if (!IsContinuationByte(byte)) {
+                ++column_;
             }
             continue;
         }
@@ -206,7 +209,9 @@ bool SpinReader::Next(std::int32_t& number)
                 tokenValid_ = true;
                 tokenValue_ = 0;
                 tokenLine_ = line_;
-                tokenColumn_ = column_;
+                // A token that starts with a stray continuation byte starts on a
+                // character of its own.
+                tokenColumn_ = column_ + (IsContinuationByte(byte) ? 1 : 0);
                 tokenText_.clear();
             }
             if (tokenText_.size() <= TokenTextShown) {

@@ -267,7 +267,7 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
         widest = std::max(widest, TextWidth(labels, ScaleLabel(tick, plane.Across().decimals)));
     }
     const double spacing = across.size() > 1 ? area.width() / static_cast<double>(across.size() - 1) : area.width();
-    const auto every = static_cast<std::size_t>(std::max(1.0, std::ceil((widest + 10) / spacing)));
+    const std::size_t every = LabelStride(widest, spacing, 10);
     for (std::size_t i = 0; i < across.size(); ++i) {
         const double x = PixelCentre(plane.X(across[i]));
         painter.setPen(QPen(CurrentChartStyle().grid, 1));

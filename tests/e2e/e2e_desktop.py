@@ -165,6 +165,14 @@ class Session(contextlib.AbstractContextManager):
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LOCPATH"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
+        # A locale that cannot be loaded would leave the program in C in silence, and the
+        # German cases would check nothing.
+        if locale not in ("C", "C.UTF-8", "POSIX"):
+            probe = subprocess.run([sys.executable, "-c", "import locale; locale.setlocale(locale.LC_ALL, '')"],
+                                   env=self.env, capture_output=True, text=True)
+            if probe.returncode != 0:
+                raise RuntimeError(f"the locale {locale} cannot be loaded (LOCPATH={self.env.get('LOCPATH')}): "
+                                   f"{probe.stderr.strip()}")
         self._start_display()
 
         read_end, write_end = os.pipe()

@@ -1,12 +1,12 @@
 // Reports and chart labels must not follow the C library's locale: Qt sets it from
 // the environment when a chart is drawn, and a German one writes printf's decimal
 // point as a comma.
+#include "base/GermanNumbers.h"
 #include "exact/Exact.h"
 #include "exact/Sweep.h"
-#include "stats/Simulate.h"
 #include "report/ExactReport.h"
-#include "base/GermanNumbers.h"
 #include "report/Report.h"
+#include "stats/Simulate.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,17 @@ TEST(Locale, AGermanCLocaleChangesNoNumber)
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     const std::string plain = AllReports();
     EXPECT_NE(plain.find("42,1078501 %"), std::string::npos);
-    // Under ctest the locale is generated into the build tree (LOCPATH); elsewhere it
-    // may be missing from the machine.
+    // Under ctest on Linux the locale is generated into the build tree (LOCPATH): without
+    // it the test fails rather than pass having compared nothing. Windows has no locale
+    // of that name.
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        if (std::getenv("LOCPATH") != nullptr) {
-            FAIL() << "de_DE.UTF-8 is not in LOCPATH " << std::getenv("LOCPATH");
+        if (!KOLVARIN_SIM_GERMAN_LOCALE_REQUIRED) {
+            GTEST_SKIP() << "no de_DE.UTF-8 locale here";
         }
-        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine (ctest generates one)";
+        const char* folder = std::getenv("LOCPATH");
+        FAIL() << "no de_DE.UTF-8 locale"
+               << (folder != nullptr ? std::string(" in LOCPATH ") + folder
+                                     : std::string(" on this machine (run under ctest, which generates one)"));
     }
     const std::string decimalPoint = std::localeconv()->decimal_point;
     const std::string german = AllReports();

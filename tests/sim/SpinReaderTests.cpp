@@ -91,6 +91,8 @@ TEST_F(SpinFileTest, RejectsAnythingElseNamingLineAndColumn)
         {"after CRLF lines", "1\r\n2\r\n x", 3, 2, "„x“"},
         {"columns count characters", "# ä\n1 ü 2", 2, 3, "„ü“"},
         {"control characters are escaped", "4 \x1b[2J", 1, 3, "„\\x1B[2J“"},
+        {"a stray continuation byte first", "\x80\x31", 1, 1, "„\\x801“"},
+        {"a stray continuation byte after a number", "12 \xBF", 1, 4, "„\\xBF“"},
         // Characters that would not show are named: the message must not read „3 4“.
         {"mark not at the start",
             "1 \xEF\xBB\xBF"
@@ -112,6 +114,7 @@ TEST_F(SpinFileTest, RejectsAnythingElseNamingLineAndColumn)
         {"empty file", "", 1, 1, "die Datei enthält keine Zahl"},
         {"comments only", "# nichts\n# gespielt\n", 3, 1, "die Datei enthält keine Zahl"},
         {"separators only", " ,;\n", 2, 1, "die Datei enthält keine Zahl"},
+        {"a comment without a line end", "# nur Kö", 1, 9, "die Datei enthält keine Zahl"},
     };
     for (const auto& testCase : cases) {
         const std::string path = Write(testCase.content);

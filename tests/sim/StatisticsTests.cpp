@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -100,6 +101,52 @@ TEST(Statistics, BinomialPValue)
     EXPECT_LT(sim::BinomialTwoSidedPValue(n / 37, n, 7.0 / 37), 1e-300);
 }
 
+// Small cases where one tail holds no term as small as P(k): at 0 of 3 with p = 0.6
+// only P(0) = 0.064 counts, although P(3) = 0.216 lies on the far side of the mode.
+// Reference values are exact sums of fractions (P(i) <= P(k) * (1 + 1e-7)), so the
+// comparison is relative: a wrongly added tail term is far larger than the allowance.
+TEST(Statistics, BinomialPValueSearchesATailOnlyWhereItHoldsSmallerTerms)
+{
+    struct Case {
+        std::uint64_t k;
+        std::uint64_t n;
+        double p;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 3, 3.0 / 5, 0.064},
+        {3, 3, 2.0 / 5, 0.064},
+        {1, 3, 3.0 / 5, 0.568},
+        {2, 3, 3.0 / 5, 1.0},
+        {3, 3, 3.0 / 5, 0.28},
+        {0, 1, 1.0 / 2, 1.0},
+        {1, 1, 7.0 / 37, 0.1891891891891892},
+        {0, 1, 7.0 / 37, 1.0},
+        {0, 4, 7.0 / 37, 1.0},
+        {4, 4, 7.0 / 37, 0.0012811065858269381},
+        {1, 4, 7.0 / 37, 0.5678066078634653},
+        {0, 2, 1.0 / 2, 0.5},
+        {0, 20, 9.0 / 10, 1e-20},
+        {20, 20, 1.0 / 10, 1e-20},
+        {19, 20, 9.0 / 10, 0.7148201929357016},
+        {1, 20, 9.0 / 10, 1.81e-18},
+        {0, 37, 7.0 / 37, 0.0010138747988041278},
+        {2, 10, 7.0 / 37, 1.0},
+        {6, 10, 7.0 / 37, 0.004767772683651851},
+        {10, 10, 7.0 / 37, 5.874395188327869e-08},
+        {50, 60, 7.0 / 37, 6.785331337653487e-27},
+        {7, 37, 7.0 / 37, 1.0},
+        {8, 37, 7.0 / 37, 0.6745573001003198},
+        {0, 6, 1.0 / 6, 0.5981224279835391},
+        {3, 6, 1.0 / 6, 0.062285665294924554},
+        {2, 12, 3.0 / 4, 3.7610530853271484e-05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.k << " of " << c.n << " at " << c.p);
+        EXPECT_NEAR(sim::BinomialTwoSidedPValue(c.k, c.n, c.p), c.expected, 1e-9 * c.expected);
+    }
+}
+
 TEST(Statistics, RestartComparisonCountsFinishedGamesOnly)
 {
     sim::RestartComparison comparison(100);
@@ -160,6 +207,12 @@ TEST(Text, JsonStringsAndNumbers)
     EXPECT_EQ(sim::JsonNumber(std::optional<double>(0.5)), "0.5");
     EXPECT_EQ(sim::JsonNumber(std::optional<double>()), "null");
     EXPECT_EQ(sim::JsonNumber(std::optional<double>(std::nan(""))), "null");
+    // JSON has no infinities: a number that overflowed is unknown, not "inf".
+    for (const double infinite : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(sim::JsonNumber(std::optional<double>(infinite)), "null");
+    }
+    EXPECT_EQ(sim::JsonNumber(std::optional<double>(std::numeric_limits<double>::max())), "1.7976931348623157e+308");
+    EXPECT_EQ(sim::JsonNumber(std::optional<double>(-5e-324)), "-5e-324");
 }
 
 } // namespace

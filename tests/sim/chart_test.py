@@ -5,22 +5,30 @@ machine's fonts or font configuration; and no Qt loaded by a run without a chart
 
 Usage: chart_test.py PROGRAM DATA OUTPUT
 A differing picture is written to OUTPUT with a picture of the differences. With
-KOLVARIN_UPDATE_CHARTS=1 in the environment the references are written instead."""
+KOLVARIN_UPDATE_CHARTS=1 in the environment the references are written instead.
+
+chart_test.py --self-test checks the checks: that the picture comparison sees a
+single pixel anywhere in a picture of every kind Qt writes, and that the update mode
+is off unless asked for."""
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import struct
 import unittest
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
 
-PROGRAM = sys.argv[1]
-DATA = sys.argv[2]
-OUTPUT = sys.argv[3]
-REFERENCES = os.path.join(DATA, "charts")
+SELF_TEST = sys.argv[1:] == ["--self-test"]
+if not SELF_TEST:
+    PROGRAM = sys.argv[1]
+    DATA = sys.argv[2]
+    OUTPUT = sys.argv[3]
+    REFERENCES = os.path.join(DATA, "charts")
 # Seeded or read from a file: the same figures on every machine. Run in DATA, so the
 # backtest's legend names the file the same way everywhere.
 CHARTS = {
@@ -54,6 +62,11 @@ def border_marks(width, height, rows, ring=2):
     return marks
 
 
+def updating(environment):
+    """Whether the references are written instead of compared: only when asked for."""
+    return environment.get("KOLVARIN_UPDATE_CHARTS") == "1"
+
+
 def chart(name, path, environment):
     result = subprocess.run([PROGRAM, *CHARTS[name], "--plot", path], cwd=DATA, env=environment,
                             capture_output=True, timeout=120)
@@ -76,7 +89,7 @@ class Charts(unittest.TestCase):
 
     def assert_like_reference(self, name, path):
         reference = os.path.join(REFERENCES, name + ".png")
-        if os.environ.get("KOLVARIN_UPDATE_CHARTS") == "1":
+        if updating(os.environ):
             shutil.copy(path, reference)
             return
         os.makedirs(OUTPUT, exist_ok=True)
@@ -134,8 +147,9 @@ class Charts(unittest.TestCase):
         if shutil.which("localedef"):
             subprocess.run(["localedef", "-c", "-i", "de_DE", "-f", "UTF-8", os.path.join(locales, "de_DE.UTF-8")],
                            capture_output=True, timeout=120)
-        if not os.path.exists(os.path.join(locales, "de_DE.UTF-8", "LC_NUMERIC")):
-            self.skipTest("no German locale can be made here")
+        # A German case left out in silence would pass while checking nothing.
+        self.assertTrue(os.path.exists(os.path.join(locales, "de_DE.UTF-8", "LC_NUMERIC")),
+                        "no German locale can be made here (localedef and the package locales are needed)")
         environment = dict(self.environment, LOCPATH=locales, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
         check = subprocess.run(["locale", "-k", "decimal_point"], env=environment, capture_output=True, text=True)
         self.assertIn('decimal_point=","', check.stdout)
@@ -177,5 +191,100 @@ class Charts(unittest.TestCase):
             self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
 
 
+def png(path, width, height, rows, alpha):
+    """A PNG written independently of pictures.write_png: RGB or RGBA, each row with
+    another of the five filters, so that reading undoes every one of them."""
+    channels = 4 if alpha else 3
+    stride = width * channels
+    raw = bytearray()
+    previous = bytes(stride)
+    for y, row in enumerate(rows):
+        line = b"".join(bytes(pixel) + (b"\xff" if alpha else b"") for pixel in row)
+        kind = y % 5
+        filtered = bytearray()
+        for i, value in enumerate(line):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 0:
+                predicted = 0
+            elif kind == 1:
+                predicted = a
+            elif kind == 2:
+                predicted = b
+            elif kind == 3:
+                predicted = (a + b) >> 1
+            else:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                predicted = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            filtered.append((value - predicted) & 0xFF)
+        raw += bytes([kind]) + filtered
+        previous = line
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw)))
+                   + chunk(b"IEND", b""))
+
+
+class SelfTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="kolvarin-sim-charts-self-test-")
+        self.addCleanup(self.folder.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.folder.name, name)
+
+    def test_one_pixel_anywhere_is_seen(self):
+        width, height = 11, 7
+        rows = [[((x * 37 + y * 11) % 256, (x * y * 5) % 256, (200 - x * 13 + y) % 256) for x in range(width)]
+                for y in range(height)]
+        for alpha in (False, True):
+            png(self.path("a.png"), width, height, rows, alpha)
+            self.assertEqual(pictures.read_png(self.path("a.png")),
+                             (width, height, [b"".join(bytes(p) for p in row) for row in rows]))
+            self.assertIsNone(pictures.compare(self.path("a.png"), self.path("a.png"), self.path("d.png")))
+            self.assertFalse(os.path.exists(self.path("d.png")))
+            for x, y in ((width - 1, height - 1), (0, 0), (width - 1, 0), (0, height - 1), (5, 3)):
+                for channel in range(3):
+                    with self.subTest(alpha=alpha, x=x, y=y, channel=channel):
+                        changed = [list(row) for row in rows]
+                        pixel = list(changed[y][x])
+                        pixel[channel] ^= 1
+                        changed[y][x] = tuple(pixel)
+                        png(self.path("b.png"), width, height, changed, alpha)
+                        problem = pictures.compare(self.path("a.png"), self.path("b.png"), self.path("d.png"))
+                        self.assertIsNotNone(problem)
+                        self.assertIn(f"1 of {width * height} pixels", problem)
+                        # The difference picture marks that pixel, and it alone, in red.
+                        marked = [(i % width, i // width) for i, p in enumerate(
+                            tuple(row[3 * j:3 * j + 3]) for row in pictures.read_png(self.path("d.png"))[2]
+                            for j in range(width)) if p == (255, 0, 0)]
+                        self.assertEqual(marked, [(x, y)])
+                        os.remove(self.path("d.png"))
+        # A picture of another size, a row or a column fewer.
+        png(self.path("a.png"), width, height, rows, False)
+        png(self.path("b.png"), width, height - 1, rows[:-1], False)
+        self.assertIn("size", pictures.compare(self.path("a.png"), self.path("b.png"), self.path("d.png")))
+        png(self.path("b.png"), width - 1, height, [row[:-1] for row in rows], False)
+        self.assertIn("size", pictures.compare(self.path("a.png"), self.path("b.png"), self.path("d.png")))
+
+    def test_the_update_mode_is_off_unless_asked_for(self):
+        self.assertFalse(updating({}))
+        for value in ("", "0", "no", "true", " 1"):
+            with self.subTest(value=value):
+                self.assertFalse(updating({"KOLVARIN_UPDATE_CHARTS": value}))
+        self.assertTrue(updating({"KOLVARIN_UPDATE_CHARTS": "1"}))
+        # Nor is it on in the run the checks are made in.
+        self.assertFalse(updating(os.environ), "KOLVARIN_UPDATE_CHARTS=1 is set: the charts would not be compared")
+
+
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    if SELF_TEST:
+        unittest.main(argv=[sys.argv[0], "-v", "SelfTest"])
+    else:
+        unittest.main(argv=[sys.argv[0], "-v", "Charts"])

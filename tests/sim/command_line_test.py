@@ -87,20 +87,29 @@ def default_signals(ignored=()):
 _generated_locales = []
 
 
+def decimal_point(environment):
+    """The decimal point of the locale the environment names, or None when the C library
+    cannot load that locale."""
+    probe = [sys.executable, "-c", "import locale, sys\n"
+             "try:\n    locale.setlocale(locale.LC_ALL, '')\nexcept locale.Error:\n    sys.exit(3)\n"
+             "print(locale.localeconv()['decimal_point'])"]
+    result = subprocess.run(probe, env=environment, capture_output=True, text=True)
+    return result.stdout.strip() if result.returncode == 0 else None
+
+
 def german_environment(test):
     """The environment for a German locale: installed, given in LOCPATH (ctest generates it
-    into the build tree), or else generated here from the locale definitions."""
+    into the build tree), or else generated here from the locale definitions. A German
+    case left out in silence would pass while checking nothing: no locale is a failure."""
     environment = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
-    probe = [sys.executable, "-c", "import locale; locale.setlocale(locale.LC_ALL, ''); "
-             "print(locale.localeconv()['decimal_point'])"]
-    if subprocess.run(probe, env=environment, capture_output=True).stdout != b",\n":
+    if decimal_point(environment) != ",":
         if not _generated_locales:
             _generated_locales.append(tempfile.TemporaryDirectory(prefix="kolvarin-sim-locale-"))
             subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
                             os.path.join(_generated_locales[0].name, "de_DE.UTF-8")], capture_output=True)
         environment["LOCPATH"] = _generated_locales[0].name
-    if subprocess.run(probe, env=environment, capture_output=True).stdout != b",\n":
-        test.skipTest("no German locale and none could be generated (package locales)")
+    test.assertEqual(decimal_point(environment), ",",
+                     "no German locale and none could be generated (localedef and the package locales are needed)")
     return environment
 
 
@@ -1025,6 +1034,16 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(file.read(), file_trace)
         self.assertEqual(json.loads(piped.stdout.replace(b"/dev/stdin", EXAMPLE.encode())),
                          json.loads(from_file.stdout))
+
+    def test_the_locale_probe_tells_the_locales_apart(self):
+        # The probe the German cases rest on: a comma only for the German locale, a point
+        # for C, nothing for a locale that cannot be loaded.
+        self.assertEqual(decimal_point(dict(os.environ, LC_ALL="C")), ".")
+        self.assertEqual(decimal_point(german_environment(self)), ",")
+        self.assertIsNone(decimal_point(dict(os.environ, LC_ALL="xx_XX.UTF-8")))
+        # This run's own locale is the one it names: the German run is German indeed.
+        named = os.environ.get("LC_ALL") or os.environ.get("LANG") or "C"
+        self.assertEqual(decimal_point(os.environ), "," if named.startswith("de_DE") else ".", named)
 
     def test_a_german_locale_changes_no_number_in_reports_and_charts(self):
         # Drawing a chart makes Qt set the C library's locale from the environment.
