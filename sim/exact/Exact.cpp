@@ -20,6 +20,8 @@ constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 // the mean length of the longest games (those from the least favourable start in
 // the band); a walk that has not finished by far more is stopped.
 constexpr double TailSteps = 10;
+// Operations of the walk per balance and coup (all nine rule states).
+constexpr double WalkWorkPerBalance = 30;
 constexpr double HardTailSteps = 100;
 // Coups walked between two reports to the meter.
 constexpr std::size_t StepsPerReport = 64;
@@ -162,12 +164,80 @@ Levels LevelsOf(const GameSettings& settings)
     return levels;
 }
 
-ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
+namespace {
+
+// What a request's settings are, once the games decided at once are set apart.
+struct Band {
+    std::int64_t distance = 0;
+    std::int64_t width = 0;
+    std::int64_t startOffset = 0;
+    double walkCost = 0; // operations of one coup of the walk
+    double walkBytes = 0; // the walk, and the distribution of final balances
+};
+
+Band BandOf(const Levels& levels, std::int64_t start)
 {
-    const Levels levels = LevelsOf(options.game);
-    const std::int64_t start = options.game.start;
+    Band band;
+    band.distance = levels.target - levels.loss;
+    band.width = band.distance + 1;
+    band.startOffset = start - levels.loss;
+    band.walkCost = WalkWorkPerBalance * static_cast<double>(band.width);
+    band.walkBytes = chain::Walk<double>::Bytes(band.width)
+        + sizeof(double) * static_cast<double>(band.width + chain::Stake + chain::Win);
+    return band;
+}
+
+// How a request is computed. Under a cap, the bet chain with the phases' time
+// (CappedByBets) or the walk over coups, whichever costs less; without a cap, and
+// where neither fits, the walk follows the games until less than the tolerance is
+// left undecided, and a cap that they reach before that is still a cap. ExactError
+// for a request that no way computes within MaxExactWork and MaxExactBytes.
+struct Route {
+    WalkPlan plan;
+    bool byBets = false; // CappedByBets first
+    bool betsFit = false; // CappedByBets may be run (for the betting coups after a walk)
+    double betsWork = 0;
+    double capWork = 0; // the walk to the cap
+};
+
+Route RouteOf(const ExactOptions& options, const Band& band, WorkMeter* meter)
+{
+    Route route;
     const std::optional<std::int32_t> cap = options.maxCoups;
-    if (cap && *cap <= 0) {
+    if (!cap) {
+        route.plan = PlanUncapped(band.distance, band.walkCost, band.walkBytes, meter);
+        return route;
+    }
+    route.capWork = band.walkCost * static_cast<double>(*cap);
+    const double capBytes = band.walkBytes + sizeof(double) * (static_cast<double>(*cap) + 1);
+    const bool walkFits = route.capWork <= MaxExactWork && capBytes <= MaxExactBytes;
+    route.betsWork = CappedByBetsWork(band.width, band.startOffset, *cap);
+    const double betsBytes = CappedByBetsBytes(band.width, *cap);
+    route.betsFit = route.betsWork <= MaxExactWork && betsBytes <= MaxExactBytes;
+    route.byBets = route.betsFit && (route.betsWork < route.capWork || !walkFits);
+    if (route.byBets || walkFits) {
+        route.plan.maxSteps = static_cast<std::size_t>(*cap);
+        if (meter != nullptr) {
+            meter->Expect(route.byBets ? route.betsWork : route.capWork);
+        }
+        return route;
+    }
+    try {
+        route.plan = PlanUncapped(band.distance, band.walkCost, band.walkBytes, meter);
+    } catch (const ExactError&) {
+        // The request names a cap: its own cost is the reason, that of the way that
+        // needs less memory.
+        CheckMemory(std::min(capBytes, betsBytes), false);
+        RefuseTime(false);
+    }
+    return route;
+}
+
+// The settings beyond both levels or with no coup: no computation.
+std::optional<ExactResult> Immediate(const ExactOptions& options, const Levels& levels)
+{
+    const std::int64_t start = options.game.start;
+    if (options.maxCoups && *options.maxCoups <= 0) {
         return DecidedAtOnce(start, StopReason::Cap);
     }
     if (start > levels.target) {
@@ -176,63 +246,49 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
     if (start < levels.loss) {
         return DecidedAtOnce(start, StopReason::Limit);
     }
-    const std::int64_t distance = levels.target - levels.loss;
-    const std::int64_t width = distance + 1;
-    const std::int64_t startOffset = start - levels.loss;
-    const double walkCost = 30.0 * static_cast<double>(width);
-    // The walk, and the distribution of final balances.
-    const double walkBytes
-        = chain::Walk<double>::Bytes(width) + sizeof(double) * static_cast<double>(width + chain::Stake + chain::Win);
+    return std::nullopt;
+}
 
+} // namespace
+
+void CheckExact(const ExactOptions& options)
+{
+    const Levels levels = LevelsOf(options.game);
+    if (!Immediate(options, levels)) {
+        RouteOf(options, BandOf(levels, options.game.start), nullptr);
+    }
+}
+
+ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
+{
+    const Levels levels = LevelsOf(options.game);
+    if (std::optional<ExactResult> immediate = Immediate(options, levels)) {
+        return std::move(*immediate);
+    }
+    const std::int64_t start = options.game.start;
+    const std::optional<std::int32_t> cap = options.maxCoups;
+    const Band band = BandOf(levels, start);
+    const std::int64_t distance = band.distance;
+    const std::int64_t width = band.width;
+    const std::int64_t startOffset = band.startOffset;
+    const double walkCost = band.walkCost;
     // Whether the walk may end once the tolerance is reached (a band solution for the
     // exact means can be had); a walk to an affordable cap may always go on to it.
     const bool bandFits = BandWork(distance, std::nullopt) <= MaxExactWork
-        && BandBytes(distance, std::nullopt) + walkBytes <= MaxExactBytes;
+        && BandBytes(distance, std::nullopt) + band.walkBytes <= MaxExactBytes;
 
-    // Under a cap, the bet chain with the phases' time (CappedByBets) or the walk
-    // over coups, whichever costs less; without a cap, and where neither fits, the
-    // walk follows the games until less than the tolerance is left undecided, and a
-    // cap that they reach before that is still a cap.
-    WalkPlan plan;
-    bool betsFit = false;
-    double betsWork = 0;
-    if (cap) {
-        const double capWork = walkCost * static_cast<double>(*cap);
-        const double capBytes = walkBytes + sizeof(double) * (static_cast<double>(*cap) + 1);
-        const bool walkFits = capWork <= MaxExactWork && capBytes <= MaxExactBytes;
-        betsWork = CappedByBetsWork(width, startOffset, *cap);
-        betsFit = betsWork <= MaxExactWork && CappedByBetsBytes(width, *cap) <= MaxExactBytes;
-        if (betsFit && (betsWork < capWork || !walkFits)) {
-            if (meter != nullptr) {
-                meter->Expect(betsWork);
-            }
-            CappedFigures f = CappedByBets(width, startOffset, *cap, meter);
-            const std::optional<std::size_t> decided
-                = bandFits ? DecidedBefore(f.coups, options.tolerance) : std::nullopt;
-            if (!decided) {
-                return FromCapped(std::move(f), options, levels);
-            }
-            // Decided before the cap: the figures without it, from a walk that ends there.
-            plan.maxSteps = static_cast<std::size_t>(*cap);
-            if (meter != nullptr) {
-                meter->Expect(betsWork + walkCost * static_cast<double>(*decided));
-            }
-        } else if (walkFits) {
-            plan.maxSteps = static_cast<std::size_t>(*cap);
-            if (meter != nullptr) {
-                meter->Expect(capWork);
-            }
-        } else {
-            try {
-                plan = PlanUncapped(distance, walkCost, walkBytes, meter);
-            } catch (const ExactError&) {
-                // The request names a cap: its own cost is the reason.
-                CheckMemory(capBytes, false);
-                RefuseTime(false);
-            }
+    Route route = RouteOf(options, band, meter);
+    WalkPlan& plan = route.plan;
+    if (route.byBets) {
+        CappedFigures f = CappedByBets(width, startOffset, *cap, meter);
+        const std::optional<std::size_t> decided = bandFits ? DecidedBefore(f.coups, options.tolerance) : std::nullopt;
+        if (!decided) {
+            return FromCapped(std::move(f), options, levels);
         }
-    } else {
-        plan = PlanUncapped(distance, walkCost, walkBytes, meter);
+        // Decided before the cap: the figures without it, from a walk that ends there.
+        if (meter != nullptr) {
+            meter->Expect(route.betsWork + walkCost * static_cast<double>(*decided));
+        }
     }
 
     ExactResult r;
@@ -292,9 +348,9 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
             balanceSum += balances[i] * static_cast<double>(r.lowestBalance + static_cast<std::int64_t>(i));
         }
         r.meanFinalBalance = balanceSum;
-        if (options.bettingCoupsWithCap && betsFit) {
+        if (options.bettingCoupsWithCap && route.betsFit) {
             if (meter != nullptr) {
-                meter->Expect(walkCost * static_cast<double>(*cap) + betsWork);
+                meter->Expect(route.capWork + route.betsWork);
             }
             r.bettingCoups = CappedByBets(width, startOffset, *cap, meter).bettingCoups;
         }

@@ -117,6 +117,21 @@ std::pair<std::int64_t, std::int64_t> RowRange(std::int64_t width, std::int64_t 
 
 } // namespace
 
+namespace {
+
+// Operations per coup of a row's time (the phase walk and the ends added over
+// it), and per betting coup of a row; in the walk's operations (about 0.5 ns each).
+constexpr double TimeWorkPerCoup = 27;
+constexpr double CellWork = 10;
+
+// Betting coups in one row at most: a row spans the band in steps of 7, and the cap.
+double RowCells(std::int64_t width, double cap)
+{
+    return std::min(static_cast<double>(width) / Stake + 2, cap + 1);
+}
+
+} // namespace
+
 double CappedByBetsWork(std::int64_t width, std::int64_t startOffset, std::int32_t maxCoups)
 {
     // Rows of hit counts until one starts beyond what the cap leaves (b >= h, and
@@ -125,14 +140,14 @@ double CappedByBetsWork(std::int64_t width, std::int64_t startOffset, std::int32
     const double cap = static_cast<double>(std::max(maxCoups, 0));
     const double byLevels = (Stake * cap + static_cast<double>(width - startOffset) + Spacing) / Spacing + 1;
     const double rows = std::max(1.0, std::min(cap / 2 + 1, byLevels));
-    return rows * (cap * (PhaseChain::WorkPerCoup + 14) + 2.0 * static_cast<double>(width));
+    return rows * (cap * TimeWorkPerCoup + CellWork * RowCells(width, cap));
 }
 
 double CappedByBetsBytes(std::int64_t width, std::int32_t maxCoups)
 {
     const double cap = static_cast<double>(std::max(maxCoups, 0)) + 1;
     const double w = static_cast<double>(width);
-    return sizeof(double) * (6 * cap + w + static_cast<double>(Stake + Win) + 4 * (w / Stake + 2));
+    return sizeof(double) * (6 * cap + w + static_cast<double>(Stake + Win) + 4 * RowCells(width, cap - 1));
 }
 
 namespace {
@@ -240,7 +255,7 @@ CappedFigures CappedByBets(std::int64_t width, std::int64_t startOffset, std::in
             }
             prev = std::move(row);
             if (meter != nullptr) {
-                meter->Add(static_cast<double>(times) * (PhaseChain::WorkPerCoup + 14) + 2.0 * static_cast<double>(n));
+                meter->Add(static_cast<double>(times) * TimeWorkPerCoup + CellWork * static_cast<double>(row.miss.size()));
             }
         }
     }

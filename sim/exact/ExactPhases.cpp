@@ -6,7 +6,7 @@
 
 namespace sim {
 
-static_assert(chain::RunStates == 8);
+static_assert(chain::RunStates == 8, "PhaseChain holds the run states in arrays of 8");
 
 PhaseChain::PhaseChain(std::int32_t wheel)
 {
@@ -16,7 +16,7 @@ PhaseChain::PhaseChain(std::int32_t wheel)
         const double weight = w.Of(m);
         for (std::size_t t = m.to; t <= m.toLast; ++t) {
             if (m.from < chain::RunStates && t < chain::RunStates) {
-                runMoves_.push_back({m.from, t, weight});
+                runMoves_[t][m.from] += weight;
             } else if (m.from < chain::RunStates) {
                 place_[m.from] += weight;
             } else if (t < chain::RunStates) {
@@ -30,7 +30,7 @@ PhaseChain::PhaseChain(std::int32_t wheel)
     }
 }
 
-void PhaseChain::Place(const std::vector<double>& entered, const std::array<double, 8>& entry,
+void PhaseChain::Place(const std::vector<double>& entered, const std::array<double, Runs>& entry,
     std::vector<double>& out, std::size_t last) const
 {
     out.assign(last + 1, 0.0);
@@ -39,8 +39,8 @@ void PhaseChain::Place(const std::vector<double>& entered, const std::array<doub
     while (m < entered.size() && m < last && entered[m] == 0) {
         ++m;
     }
-    std::array<double, 8> u{};
-    std::array<double, 8> next{};
+    std::array<double, Runs> u{};
+    std::array<double, Runs> next{};
     for (; m < last; ++m) {
         if (m < entered.size()) {
             for (std::size_t d = 0; d < u.size(); ++d) {
@@ -52,9 +52,12 @@ void PhaseChain::Place(const std::vector<double>& entered, const std::array<doub
             placed += u[d] * place_[d];
         }
         out[m + 1] = placed;
-        next.fill(0.0);
-        for (const Edge& e : runMoves_) {
-            next[e.to] += e.weight * u[e.from];
+        for (std::size_t t = 0; t < Runs; ++t) {
+            double sum = 0;
+            for (std::size_t d = 0; d < Runs; ++d) {
+                sum += runMoves_[t][d] * u[d];
+            }
+            next[t] = sum;
         }
         u = next;
     }
@@ -62,7 +65,7 @@ void PhaseChain::Place(const std::vector<double>& entered, const std::array<doub
 
 std::vector<double> PhaseChain::First(std::size_t last) const
 {
-    std::array<double, 8> entry{};
+    std::array<double, Runs> entry{};
     entry[0] = 1;
     std::vector<double> out;
     Place({1.0}, entry, out, last);

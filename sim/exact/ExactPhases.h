@@ -25,23 +25,16 @@ public:
     // after a hit, whose run state is that of the hit number's place.
     void Next(const std::vector<double>& prev, std::vector<double>& next, std::size_t last) const;
 
-    // Operations per coup of a phase, for the cost estimates.
-    static constexpr double WorkPerCoup = 40;
-
 private:
-    struct Edge {
-        std::size_t from;
-        std::size_t to;
-        double weight;
-    };
+    static constexpr std::size_t Runs = 8; // the rule's run states
     // Walks phases entered at the times of `entered` (run state distribution `entry`)
     // and writes when their bets are placed into out[0 .. last].
-    void Place(const std::vector<double>& entered, const std::array<double, 8>& entry, std::vector<double>& out,
+    void Place(const std::vector<double>& entered, const std::array<double, Runs>& entry, std::vector<double>& out,
         std::size_t last) const;
 
-    std::vector<Edge> runMoves_; // run state to run state, one per target
-    std::array<double, 8> place_{}; // chance that a coup from run d places the bet
-    std::array<double, 8> afterHit_{}; // run states a hit leaves, given a hit
+    std::array<std::array<double, Runs>, Runs> runMoves_{}; // [to][from]: run state to run state
+    std::array<double, Runs> place_{}; // chance that a coup from run d places the bet
+    std::array<double, Runs> afterHit_{}; // run states a hit leaves, given a hit
 };
 
 } // namespace sim
