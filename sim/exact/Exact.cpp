@@ -110,6 +110,26 @@ ExactResult FromCapped(CappedFigures f, const ExactOptions& options, const Level
     return r;
 }
 
+// The figures without a cap but for the distribution of coups: the band's solution
+// and the chain of betting coups.
+ExactResult WithoutCoups(const BandFigures& f, std::size_t maxSteps, const ExactOptions& options,
+    const Levels& levels, WorkMeter* meter)
+{
+    ExactResult r;
+    const auto i = static_cast<std::size_t>(options.game.start - levels.loss);
+    r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
+    r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];
+    r.meanCoups = f.coups[i];
+    r.meanBettingCoups = f.bettingCoups[i];
+    r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
+    r.meanResult = r.meanFinalBalance - static_cast<double>(options.game.start);
+    r.lowestBalance = levels.loss - chain::Stake;
+    r.bettingCoups = BettingCoupsUncapped(levels.Width(), static_cast<std::int64_t>(i), options.tolerance, maxSteps,
+        r.undecided, meter, &r.finalBalances);
+    r.medianBettingCoups = MedianOf(r.bettingCoups);
+    return r;
+}
+
 // How the walk over coups is bounded: by the cap it walks to, or by the band's
 // solution, whose mean lengths tell how long the distributions need to be followed
 // (their tails fall off geometrically on the scale of the longest mean length).
@@ -121,7 +141,8 @@ struct WalkPlan {
 // Solves the band and plans the walk without a cap; ExactError when either would
 // take minutes or too much memory. A game from the middle of the band needs at
 // least distance / 72 coups (a coup moves the balance by at most 36), so the walk
-// can be judged too long before the band's solution is sized and allocated.
+// can be judged too long before the band's solution is sized and allocated. The
+// same holds for the chain of betting coups alone (its cost and bytes given).
 WalkPlan PlanUncapped(std::int64_t distance, double walkCost, double walkBytes, WorkMeter* meter)
 {
     const double shortest = static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep);
@@ -200,10 +221,21 @@ struct Route {
     double capWork = 0; // the walk to the cap
 };
 
+// The chain of betting coups alone: its cost per betting coup, and its bytes with
+// the final balances.
+double BetWalkBytes(std::int64_t width)
+{
+    return sizeof(double) * static_cast<double>(3 * width + chain::Stake + chain::Win);
+}
+
 Route RouteOf(const ExactOptions& options, const Band& band, WorkMeter* meter)
 {
     Route route;
     const std::optional<std::int32_t> cap = options.maxCoups;
+    if (!cap && !options.coupsWithoutCap) {
+        route.plan = PlanUncapped(band.distance, BettingStepWork(band.width), BetWalkBytes(band.width), meter);
+        return route;
+    }
     if (!cap) {
         route.plan = PlanUncapped(band.distance, band.walkCost, band.walkBytes, meter);
         return route;
@@ -279,6 +311,9 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
 
     Route route = RouteOf(options, band, meter);
     WalkPlan& plan = route.plan;
+    if (!cap && !options.coupsWithoutCap) {
+        return WithoutCoups(*plan.band, plan.maxSteps, options, levels, meter);
+    }
     if (route.byBets) {
         CappedFigures f = CappedByBets(width, startOffset, *cap, meter);
         const std::optional<std::size_t> decided = bandFits ? DecidedBefore(f.coups, options.tolerance) : std::nullopt;

@@ -22,6 +22,12 @@ struct ExactOptions {
     // With a cap, whether to return the distribution of betting coups (it costs
     // little; a walk to a cap far beyond the levels' reach computes it apart).
     bool bettingCoupsWithCap = true;
+    // Without a cap, whether to follow the distribution of coups: the walk over
+    // coups, whose cost grows with the cube of the distance between the levels
+    // (seconds for target and limit of 1000). Left out, `coups` stays empty and
+    // medianCoups 0; every other figure is the same, the final balances and the
+    // betting coups from the chain of betting coups alone (milliseconds).
+    bool coupsWithoutCap = true;
 };
 
 struct ExactResult {

@@ -32,12 +32,23 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
 
 } // namespace
 
+double BettingStepWork(std::int64_t width)
+{
+    return 8 * static_cast<double>(width / Spacing + 1);
+}
+
 std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startOffset, double tolerance,
-    std::size_t maxSteps, double& undecided, WorkMeter* meter)
+    std::size_t maxSteps, double& undecided, WorkMeter* meter, std::vector<double>* balances)
 {
     std::vector<double> out;
+    if (balances != nullptr) {
+        balances->assign(static_cast<std::size_t>(width + Stake + Win), 0.0);
+    }
     if (startOffset < Stake) {
         out.push_back(1.0);
+        if (balances != nullptr) {
+            (*balances)[static_cast<std::size_t>(startOffset)] = 1; // the first stake, offset - 7
+        }
         return out;
     }
     const chain::BetChain bet = chain::BetChain::Of(PlayerWheel);
@@ -57,7 +68,7 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
             RefuseTime(false);
         }
         if (meter != nullptr && out.size() % BetsPerReport == 0) {
-            meter->Add(static_cast<double>(BetsPerReport) * 8 * static_cast<double>(n / spacing + 1));
+            meter->Add(static_cast<double>(BetsPerReport) * BettingStepWork(width));
         }
         // Only the occupied balances, in ascending order: the sums are those of a
         // pass over the whole band.
@@ -67,11 +78,17 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
                 next[x + win - stake] += bet.hit * m[x];
             } else {
                 ended += bet.hit * m[x];
+                if (balances != nullptr) {
+                    (*balances)[x + win + stake] += bet.hit * m[x];
+                }
             }
             if (x >= stake) {
                 next[x - stake] += bet.miss * m[x];
             } else {
                 ended += bet.miss * m[x];
+                if (balances != nullptr) {
+                    (*balances)[x] += bet.miss * m[x];
+                }
             }
             m[x] = 0;
         }

@@ -19,9 +19,13 @@ namespace sim {
 // Distribution of betting coups without a cap, followed until less than
 // `tolerance` is left undecided (raised into `undecided`); ExactError (time) after
 // maxSteps betting coups. Balances are offsets from the loss level, the band has
-// `width` of them.
+// `width` of them; `balances`, if given, receives the final balances (index offset
+// + 7, width + 43 entries).
 std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startOffset, double tolerance,
-    std::size_t maxSteps, double& undecided, WorkMeter* meter = nullptr);
+    std::size_t maxSteps, double& undecided, WorkMeter* meter = nullptr, std::vector<double>* balances = nullptr);
+
+// Operations of one betting coup of BettingCoupsUncapped.
+double BettingStepWork(std::int64_t width);
 
 // Everything about games of at most `maxCoups` coups, from the bet chain on the
 // occupied balances and the phases' time: how they end, after how many coups and

@@ -81,12 +81,13 @@ Brute BruteForce(const sim::GameSettings& game, std::int32_t cap)
     return b;
 }
 
-void ExpectSame(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+void ExpectSame(
+    const std::vector<double>& actual, const std::vector<double>& expected, const char* what, double tolerance = 1e-14)
 {
     SCOPED_TRACE(what);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-14) << "at " << i;
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "at " << i;
     }
 }
 
@@ -287,6 +288,43 @@ TEST(ExactCappedTest, CancelledComputationsStop)
     }
     meter.Cancel();
     EXPECT_THROW(running.get(), sim::Cancelled);
+}
+
+} // namespace
+
+namespace {
+
+// Without the distribution of coups every other figure is the same, the final
+// balances from the chain of betting coups against those of the walk over coups;
+// and settings whose walk over coups would take minutes are answered.
+TEST(ExactCappedTest, FiguresWithoutTheDistributionOfCoups)
+{
+    for (const sim::GameSettings game : {sim::GameSettings{}, sim::GameSettings{100, 0, 50},
+             sim::GameSettings{100, 20, 3}, sim::GameSettings{-50, 300, 250}, sim::GameSettings{100, 29, 7}}) {
+        SCOPED_TRACE(::testing::Message() << "start " << game.start << ", target " << game.target << ", limit "
+                                          << game.limit);
+        sim::ExactOptions options;
+        options.game = game;
+        const sim::ExactResult full = sim::ComputeExact(options);
+        options.coupsWithoutCap = false;
+        const sim::ExactResult quick = sim::ComputeExact(options);
+        EXPECT_TRUE(quick.coups.empty());
+        EXPECT_EQ(quick.stopped, full.stopped);
+        EXPECT_EQ(quick.meanCoups, full.meanCoups);
+        EXPECT_EQ(quick.meanResult, full.meanResult);
+        EXPECT_EQ(quick.bettingCoups, full.bettingCoups);
+        EXPECT_EQ(quick.medianBettingCoups, full.medianBettingCoups);
+        EXPECT_EQ(quick.lowestBalance, full.lowestBalance);
+        EXPECT_LT(quick.undecided, 1e-12);
+        // Both followed until less than 10^-12 was undecided, each by its own count.
+        ExpectSame(quick.finalBalances, full.finalBalances, "final balances", 1e-12);
+        EXPECT_GT(*std::max_element(full.finalBalances.begin(), full.finalBalances.end()), 0.01);
+    }
+    sim::ExactOptions wide;
+    wide.game = {100, 3000, 3000};
+    EXPECT_NE(RefusalOf(wide).find("Minuten"), std::string::npos);
+    wide.coupsWithoutCap = false;
+    EXPECT_EQ(RefusalOf(wide), "");
 }
 
 } // namespace
