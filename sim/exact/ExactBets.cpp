@@ -5,6 +5,7 @@
 #include "exact/ExactPhases.h"
 
 #include <algorithm>
+#include <array>
 
 namespace sim {
 
@@ -61,6 +62,7 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
     std::size_t first = static_cast<std::size_t>(startOffset - Stake);
     m[first] = 1;
     first %= spacing;
+    static_assert(Spacing > Stake, "at most one occupied balance lies below the stake");
     out.push_back(0.0);
     double left = 1;
     while (left >= tolerance) {
@@ -70,35 +72,61 @@ std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startO
         if (meter != nullptr && out.size() % BetsPerReport == 0) {
             meter->Add(static_cast<double>(BetsPerReport) * BettingStepWork(width));
         }
-        // Only the occupied balances, in ascending order: the sums are those of a
-        // pass over the whole band.
+        // Only the occupied balances: one in 36, all in one class, so that each
+        // balance of the next class gathers from two of them and none is cleared.
+        // The sums are those of a pass over the whole band in ascending order.
+        if (first >= n) {
+            break; // no balance of the class lies in the band: nothing is left
+        }
         double ended = 0;
-        for (std::size_t x = first; x < n; x += spacing) {
-            if (x + win < n) {
-                next[x + win - stake] += bet.hit * m[x];
-            } else {
-                ended += bet.hit * m[x];
-                if (balances != nullptr) {
-                    (*balances)[x + win + stake] += bet.hit * m[x];
-                }
+        const std::size_t top = first + spacing * ((n - 1 - first) / spacing); // its hit ends the game
+        auto endMiss = [&](std::size_t x) {
+            ended += bet.miss * m[x];
+            if (balances != nullptr) {
+                (*balances)[x] += bet.miss * m[x];
             }
-            if (x >= stake) {
-                next[x - stake] += bet.miss * m[x];
-            } else {
-                ended += bet.miss * m[x];
-                if (balances != nullptr) {
-                    (*balances)[x] += bet.miss * m[x];
+        };
+        if (first < stake && first != top) {
+            endMiss(first);
+        }
+        ended += bet.hit * m[top];
+        if (balances != nullptr) {
+            (*balances)[top + win + stake] += bet.hit * m[top];
+        }
+        if (first < stake && first == top) {
+            endMiss(first);
+        }
+        const std::size_t nextFirst = (first + spacing - stake) % spacing;
+        const double hit = bet.hit;
+        const double miss = bet.miss;
+        const double* from = m.data();
+        double* to = next.data();
+        for (std::size_t y = nextFirst; y < n; y += spacing) {
+            double v = 0;
+            if (y + stake < n) {
+                if (y >= win - stake) {
+                    v = hit * from[y + stake - win];
                 }
+                v += miss * from[y + stake];
             }
-            m[x] = 0;
+            to[y] = v;
         }
         std::swap(m, next);
         first = (first + spacing - stake) % spacing;
         out.push_back(ended);
-        left = 0;
-        for (std::size_t x = first; x < n; x += spacing) {
-            left += m[x];
+        // Four partial sums: one running sum would wait on every addition.
+        std::array<double, 4> parts{};
+        std::size_t x = first;
+        for (; x + 3 * spacing < n; x += 4 * spacing) {
+            parts[0] += m[x];
+            parts[1] += m[x + spacing];
+            parts[2] += m[x + 2 * spacing];
+            parts[3] += m[x + 3 * spacing];
         }
+        for (; x < n; x += spacing) {
+            parts[0] += m[x];
+        }
+        left = (parts[0] + parts[1]) + (parts[2] + parts[3]);
     }
     undecided = std::max(undecided, left);
     return out;
