@@ -25,7 +25,8 @@ double MillisecondsOf(const sim::ExactOptions& options, int runs)
         const auto begin = std::chrono::steady_clock::now();
         const sim::ExactResult r = sim::ComputeExact(options);
         benchmark::DoNotOptimize(r.stopped[0]);
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        best = std::min(
+            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     return best;
 }
@@ -101,7 +102,35 @@ void BM_ExactScanUncapped(benchmark::State& bench)
 }
 BENCHMARK(BM_ExactScanUncapped)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One setting: start 100, target, limit, cap (0: none).
+// Without a cap and without the distribution of coups (coupsWithoutCap false): every
+// other figure, best of three per setting.
+void BM_ExactScanWithoutCoups(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        double worst = 0;
+        sim::ExactOptions at;
+        for (const std::int32_t target : Levels) {
+            for (const std::int32_t limit : Levels) {
+                sim::ExactOptions options;
+                options.game = {100, target, limit};
+                options.coupsWithoutCap = false;
+                const double ms = MillisecondsOf(options, 3);
+                if (ms > worst) {
+                    worst = ms;
+                    at = options;
+                }
+            }
+        }
+        bench.counters["worst_ms"] = worst;
+        bench.counters["floor_ms"] = FloorMs;
+        bench.counters["worst_target"] = at.game.target;
+        bench.counters["worst_limit"] = at.game.limit;
+    }
+}
+BENCHMARK(BM_ExactScanWithoutCoups)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One setting: start 100, target, limit, cap (0: none), coups (0: without the
+// distribution of coups when there is no cap).
 void BM_ExactSetting(benchmark::State& bench)
 {
     sim::ExactOptions options;
@@ -109,6 +138,7 @@ void BM_ExactSetting(benchmark::State& bench)
     if (bench.range(2) > 0) {
         options.maxCoups = static_cast<std::int32_t>(bench.range(2));
     }
+    options.coupsWithoutCap = bench.range(3) != 0;
     for (auto _ : bench) {
         const sim::ExactResult r = sim::ComputeExact(options);
         benchmark::DoNotOptimize(r.stopped[0]);
@@ -117,13 +147,15 @@ void BM_ExactSetting(benchmark::State& bench)
     bench.counters["floor_ms"] = FloorMs;
 }
 BENCHMARK(BM_ExactSetting)
-    ->ArgNames({"target", "limit", "cap"})
-    ->Args({500, 500, 300}) // kolvarin-sim exact --max-coups 300 --target 500 --limit 500
-    ->Args({1000, 1000, 1000}) // the slowest capped setting of the scan
-    ->Args({50, 50, 1000})
-    ->Args({50, 50, 0}) // the defaults
-    ->Args({130, 130, 0})
-    ->Args({1000, 1000, 0}) // the slowest setting without a cap
+    ->ArgNames({"target", "limit", "cap", "coups"})
+    ->Args({500, 500, 300, 1}) // kolvarin-sim exact --max-coups 300 --target 500 --limit 500
+    ->Args({1000, 1000, 1000, 1})
+    ->Args({100, 36, 1000, 1}) // the slowest capped setting of the scan
+    ->Args({50, 50, 1000, 1})
+    ->Args({50, 50, 0, 1}) // the defaults
+    ->Args({130, 130, 0, 1})
+    ->Args({1000, 1000, 0, 1}) // the slowest setting without a cap
+    ->Args({1000, 1000, 0, 0}) // the same without the distribution of coups
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -112,8 +112,8 @@ ExactResult FromCapped(CappedFigures f, const ExactOptions& options, const Level
 
 // The figures without a cap but for the distribution of coups: the band's solution
 // and the chain of betting coups.
-ExactResult WithoutCoups(const BandFigures& f, std::size_t maxSteps, const ExactOptions& options,
-    const Levels& levels, WorkMeter* meter)
+ExactResult WithoutCoups(
+    const BandFigures& f, std::size_t maxSteps, const ExactOptions& options, const Levels& levels, WorkMeter* meter)
 {
     ExactResult r;
     const auto i = static_cast<std::size_t>(options.game.start - levels.loss);
@@ -408,8 +408,7 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
             // The cap may still be reached by what is left undecided, and by no more.
             r.stopped[static_cast<std::size_t>(StopReason::Cap)] = left;
         }
-        r.bettingCoups
-            = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided, meter);
+        r.bettingCoups = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided, meter);
     }
     if (!r.bettingCoups.empty()) {
         r.medianBettingCoups = MedianOf(r.bettingCoups);

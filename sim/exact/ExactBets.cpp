@@ -14,9 +14,8 @@ namespace {
 constexpr std::int64_t Stake = chain::Stake;
 constexpr std::int64_t Win = chain::Win;
 // Balances between two occupied ones: a hit and the next stake move the balance by
-// 29, a miss by -7, so all of them stay in one class modulo 36.
-constexpr std::int64_t Spacing = Win;
-static_assert(Win - Stake + Stake == Spacing);
+// 29, a miss by -7, 36 apart, so that all of them stay in one class modulo 36.
+constexpr std::int64_t Spacing = (Win - Stake) + Stake;
 
 // Betting coups walked between two reports to the meter.
 constexpr std::size_t BetsPerReport = 1024;
@@ -222,7 +221,8 @@ CappedFigures CappedByBets(std::int64_t width, std::int64_t startOffset, std::in
     f.bettingCoups.assign(static_cast<std::size_t>(cap) + 1, 0.0);
     f.balances.assign(static_cast<std::size_t>(n + Stake + Win), 0.0);
     double capped = 0;
-    auto balance = [&f](std::int64_t offset) -> double& { return f.balances[static_cast<std::size_t>(offset + Stake)]; };
+    auto balance
+        = [&f](std::int64_t offset) -> double& { return f.balances[static_cast<std::size_t>(offset + Stake)]; };
     // Alive after the cap's last coup with b betting coups, on offset y.
     auto addCapped = [&](std::int64_t b, std::int64_t y, double amount) {
         balance(y) += amount;
@@ -300,7 +300,8 @@ CappedFigures CappedByBets(std::int64_t width, std::int64_t startOffset, std::in
             }
             prev = std::move(row);
             if (meter != nullptr) {
-                meter->Add(static_cast<double>(times) * TimeWorkPerCoup + CellWork * static_cast<double>(row.miss.size()));
+                meter->Add(
+                    static_cast<double>(times) * TimeWorkPerCoup + CellWork * static_cast<double>(row.miss.size()));
             }
         }
     }

@@ -213,9 +213,8 @@ template <typename Fits> std::int64_t LargestFitting(std::int64_t low, std::int6
 // one step below its bound and refused one step above, the memory with its figures.
 TEST(ExactCappedTest, RequestBoundsUnderACap)
 {
-    const std::int64_t widest = LargestFitting(1000, 1LL << 32, [](std::int64_t width) {
-        return sim::CappedByBetsBytes(width, 1) <= sim::MaxExactBytes;
-    });
+    const std::int64_t widest = LargestFitting(
+        1000, 1LL << 32, [](std::int64_t width) { return sim::CappedByBetsBytes(width, 1) <= sim::MaxExactBytes; });
     EXPECT_GT(widest, 250000000); // some 8 bytes per balance
     EXPECT_EQ(RefusalOf(Symmetric(widest - (widest % 2 == 0 ? 1 : 0), 1)), "");
     const std::string memory = RefusalOf(Symmetric(widest + (widest % 2 == 0 ? 1 : 2), 1));
@@ -245,9 +244,8 @@ TEST(ExactCappedTest, RequestBoundsUnderACap)
 // 1800 and 2400 for target and limit alike.
 TEST(ExactCappedTest, RequestBoundWithoutACap)
 {
-    const std::int64_t largest = LargestFitting(1000, 5000, [](std::int64_t level) {
-        return RefusalOf(Symmetric(2 * level + 1, std::nullopt)).empty();
-    });
+    const std::int64_t largest = LargestFitting(
+        1000, 5000, [](std::int64_t level) { return RefusalOf(Symmetric(2 * level + 1, std::nullopt)).empty(); });
     EXPECT_GE(largest, 1800);
     EXPECT_LE(largest, 2400);
     EXPECT_NE(RefusalOf(Symmetric(2 * largest + 3, std::nullopt)).find("Minuten"), std::string::npos);
@@ -301,8 +299,8 @@ TEST(ExactCappedTest, FiguresWithoutTheDistributionOfCoups)
 {
     for (const sim::GameSettings game : {sim::GameSettings{}, sim::GameSettings{100, 0, 50},
              sim::GameSettings{100, 20, 3}, sim::GameSettings{-50, 300, 250}, sim::GameSettings{100, 29, 7}}) {
-        SCOPED_TRACE(::testing::Message() << "start " << game.start << ", target " << game.target << ", limit "
-                                          << game.limit);
+        SCOPED_TRACE(
+            ::testing::Message() << "start " << game.start << ", target " << game.target << ", limit " << game.limit);
         sim::ExactOptions options;
         options.game = game;
         const sim::ExactResult full = sim::ComputeExact(options);
