@@ -25,8 +25,8 @@ void BM_ExactDefaults(benchmark::State& bench)
 }
 BENCHMARK(BM_ExactDefaults)->Unit(benchmark::kMillisecond);
 
-// The defaults under a cap of 100 coups, which binds: the walk over coups and the
-// joint distribution of coups and betting coups.
+// The defaults under a cap of 100 coups, which binds: the chain of betting coups
+// with the phases' time (ExactBets.h).
 void BM_ExactCapped(benchmark::State& bench)
 {
     sim::ExactOptions options;

@@ -1,6 +1,7 @@
 #include "exact/Exact.h"
 
 #include "exact/ExactBand.h"
+#include "exact/ExactBets.h"
 #include "exact/ExactLimits.h"
 
 #include <algorithm>
@@ -15,13 +16,12 @@ namespace {
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-// The joint distribution of coups and betting coups under a cap is computed up to
-// this much work, and left out beyond it.
-constexpr double MaxJointWork = 3e9;
 // Without a cap the undecided probability falls below 1e-12 within some ten times
 // the mean length of the longest games (those from the least favourable start in
 // the band); a walk that has not finished by far more is stopped.
 constexpr double TailSteps = 10;
+// Operations of the walk per balance and coup (all nine rule states).
+constexpr double WalkWorkPerBalance = 30;
 constexpr double HardTailSteps = 100;
 // Coups walked between two reports to the meter.
 constexpr std::size_t StepsPerReport = 64;
@@ -69,100 +69,65 @@ ExactResult DecidedAtOnce(std::int64_t start, StopReason reason)
     return r;
 }
 
-// Betting coups without a cap: one step per betting coup on the balance alone (the
-// coups without a bet between a hit and the next bet do not move the balance).
-std::vector<double> BettingCoupsUncapped(
-    std::int64_t width, std::int64_t startOffset, double tolerance, std::size_t maxSteps, double& undecided)
+// The first coup k < the cap, a multiple of 8 as the walk checks, after which less
+// than the tolerance is left undecided: beyond it the cap changes no figure.
+std::optional<std::size_t> DecidedBefore(const std::vector<double>& coups, double tolerance)
 {
-    std::vector<double> out;
-    if (startOffset < chain::Stake) {
-        out.push_back(1.0);
-        return out;
-    }
-    const auto n = static_cast<std::size_t>(width);
-    const chain::BetChain bet = chain::BetChain::Of(PlayerWheel);
-    const auto stake = static_cast<std::size_t>(chain::Stake);
-    const auto win = static_cast<std::size_t>(chain::Win);
-    std::vector<double> m(n, 0.0);
-    std::vector<double> next(n, 0.0);
-    m[static_cast<std::size_t>(startOffset) - stake] = 1;
-    out.push_back(0.0);
-    double left = 1;
-    while (left >= tolerance) {
-        if (out.size() > maxSteps) {
-            RefuseTime(false);
+    double later = 0; // after coup k
+    std::optional<std::size_t> decided;
+    for (std::size_t k = coups.size() - 1; k-- > 1;) {
+        later += coups[k + 1];
+        if (later >= tolerance) {
+            break;
         }
-        std::fill(next.begin(), next.end(), 0.0);
-        double ended = 0;
-        for (std::size_t x = 0; x < n; ++x) {
-            if (x + win < n) {
-                next[x + win - stake] += bet.hit * m[x];
-            } else {
-                ended += bet.hit * m[x];
-            }
-            if (x >= stake) {
-                next[x - stake] += bet.miss * m[x];
-            } else {
-                ended += bet.miss * m[x];
-            }
-        }
-        std::swap(m, next);
-        out.push_back(ended);
-        left = 0;
-        for (const double v : m) {
-            left += v;
+        if (k % 8 == 0) {
+            decided = k;
         }
     }
-    undecided = std::max(undecided, left);
-    return out;
+    return decided;
 }
 
-double BettingCoupsCappedBytes(std::int64_t width, std::int32_t maxCoups)
+ExactResult FromCapped(CappedFigures f, const ExactOptions& options, const Levels& levels)
 {
-    const double layers = static_cast<double>(maxCoups) + 1;
-    return layers * (chain::Walk<double>::Bytes(width) + sizeof(double));
+    ExactResult r;
+    r.stopped = f.stopped;
+    r.coups = std::move(f.coups);
+    r.meanCoups = MeanOf(r.coups);
+    r.medianCoups = MedianOf(r.coups);
+    r.meanBettingCoups = MeanOf(f.bettingCoups);
+    if (options.bettingCoupsWithCap) {
+        r.bettingCoups = std::move(f.bettingCoups);
+        r.medianBettingCoups = MedianOf(r.bettingCoups);
+    }
+    r.lowestBalance = levels.loss - chain::Stake;
+    r.finalBalances = std::move(f.balances);
+    double balanceSum = 0;
+    for (std::size_t i = 0; i < r.finalBalances.size(); ++i) {
+        balanceSum += r.finalBalances[i] * static_cast<double>(r.lowestBalance + static_cast<std::int64_t>(i));
+    }
+    r.meanFinalBalance = balanceSum;
+    r.meanResult = r.meanFinalBalance - static_cast<double>(options.game.start);
+    return r;
 }
 
-// Betting coups under a cap: one layer of the chain per count of betting coups so
-// far. Mass on a standing bet moves up one layer before each coup, as that coup
-// is a betting coup whatever it brings.
-std::vector<double> BettingCoupsCapped(
-    std::int64_t width, std::int64_t startOffset, std::int32_t maxCoups, WorkMeter* meter, double stepWork)
+// The figures without a cap but for the distribution of coups: the band's solution
+// and the chain of betting coups.
+ExactResult WithoutCoups(
+    const BandFigures& f, std::size_t maxSteps, const ExactOptions& options, const Levels& levels, WorkMeter* meter)
 {
-    const auto w = chain::Weights<double>::Of(PlayerWheel);
-    const auto layers = static_cast<std::size_t>(maxCoups) + 1;
-    std::vector<chain::Walk<double>> walk;
-    walk.reserve(layers);
-    for (std::size_t c = 0; c < layers; ++c) {
-        walk.emplace_back(width, w);
-    }
-    walk[0].Put(0, startOffset, 1.0);
-    std::vector<double> out(layers, 0.0);
-    const auto n = static_cast<std::size_t>(width);
-    for (std::int32_t k = 1; k <= maxCoups; ++k) {
-        const auto top = static_cast<std::size_t>(k);
-        for (std::size_t c = top; c-- > 0;) {
-            double* from = walk[c].MutableState(chain::BetState);
-            double* to = walk[c + 1].MutableState(chain::BetState);
-            for (std::size_t x = 0; x < n; ++x) {
-                to[x] += from[x];
-                from[x] = 0;
-            }
-        }
-        for (std::size_t c = 0; c <= top; ++c) {
-            walk[c].Step([&out, c](StopReason, std::ptrdiff_t, double amount) { out[c] += amount; });
-        }
-        if (meter != nullptr) {
-            meter->Add(stepWork * static_cast<double>(top + 1));
-        }
-    }
-    for (std::size_t c = 0; c < layers; ++c) {
-        out[c] += walk[c].Total();
-    }
-    while (out.size() > 1 && out.back() == 0) {
-        out.pop_back();
-    }
-    return out;
+    ExactResult r;
+    const auto i = static_cast<std::size_t>(options.game.start - levels.loss);
+    r.stopped[static_cast<std::size_t>(StopReason::Target)] = f.target[i];
+    r.stopped[static_cast<std::size_t>(StopReason::Limit)] = f.limit[i];
+    r.meanCoups = f.coups[i];
+    r.meanBettingCoups = f.bettingCoups[i];
+    r.meanFinalBalance = static_cast<double>(levels.loss) + f.finalOffset[i];
+    r.meanResult = r.meanFinalBalance - static_cast<double>(options.game.start);
+    r.lowestBalance = levels.loss - chain::Stake;
+    r.bettingCoups = BettingCoupsUncapped(levels.Width(), static_cast<std::int64_t>(i), options.tolerance, maxSteps,
+        r.undecided, meter, &r.finalBalances);
+    r.medianBettingCoups = MedianOf(r.bettingCoups);
+    return r;
 }
 
 // How the walk over coups is bounded: by the cap it walks to, or by the band's
@@ -176,7 +141,8 @@ struct WalkPlan {
 // Solves the band and plans the walk without a cap; ExactError when either would
 // take minutes or too much memory. A game from the middle of the band needs at
 // least distance / 72 coups (a coup moves the balance by at most 36), so the walk
-// can be judged too long before the band's solution is sized and allocated.
+// can be judged too long before the band's solution is sized and allocated. The
+// same holds for the chain of betting coups alone (its cost and bytes given).
 WalkPlan PlanUncapped(std::int64_t distance, double walkCost, double walkBytes, WorkMeter* meter)
 {
     const double shortest = static_cast<double>(distance) / static_cast<double>(2 * MaxBalanceStep);
@@ -219,12 +185,91 @@ Levels LevelsOf(const GameSettings& settings)
     return levels;
 }
 
-ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
+namespace {
+
+// What a request's settings are, once the games decided at once are set apart.
+struct Band {
+    std::int64_t distance = 0;
+    std::int64_t width = 0;
+    std::int64_t startOffset = 0;
+    double walkCost = 0; // operations of one coup of the walk
+    double walkBytes = 0; // the walk, and the distribution of final balances
+};
+
+Band BandOf(const Levels& levels, std::int64_t start)
 {
-    const Levels levels = LevelsOf(options.game);
-    const std::int64_t start = options.game.start;
+    Band band;
+    band.distance = levels.target - levels.loss;
+    band.width = band.distance + 1;
+    band.startOffset = start - levels.loss;
+    band.walkCost = WalkWorkPerBalance * static_cast<double>(band.width);
+    band.walkBytes = chain::Walk<double>::Bytes(band.width)
+        + sizeof(double) * static_cast<double>(band.width + chain::Stake + chain::Win);
+    return band;
+}
+
+// How a request is computed. Under a cap, the bet chain with the phases' time
+// (CappedByBets) or the walk over coups, whichever costs less; without a cap, and
+// where neither fits, the walk follows the games until less than the tolerance is
+// left undecided, and a cap that they reach before that is still a cap. ExactError
+// for a request that no way computes within MaxExactWork and MaxExactBytes.
+struct Route {
+    WalkPlan plan;
+    bool byBets = false; // CappedByBets first
+    bool betsFit = false; // CappedByBets may be run (for the betting coups after a walk)
+    double betsWork = 0;
+    double capWork = 0; // the walk to the cap
+};
+
+// The chain of betting coups alone: its cost per betting coup, and its bytes with
+// the final balances.
+double BetWalkBytes(std::int64_t width)
+{
+    return sizeof(double) * static_cast<double>(3 * width + chain::Stake + chain::Win);
+}
+
+Route RouteOf(const ExactOptions& options, const Band& band, WorkMeter* meter)
+{
+    Route route;
     const std::optional<std::int32_t> cap = options.maxCoups;
-    if (cap && *cap <= 0) {
+    if (!cap && !options.coupsWithoutCap) {
+        route.plan = PlanUncapped(band.distance, BettingStepWork(band.width), BetWalkBytes(band.width), meter);
+        return route;
+    }
+    if (!cap) {
+        route.plan = PlanUncapped(band.distance, band.walkCost, band.walkBytes, meter);
+        return route;
+    }
+    route.capWork = band.walkCost * static_cast<double>(*cap);
+    const double capBytes = band.walkBytes + sizeof(double) * (static_cast<double>(*cap) + 1);
+    const bool walkFits = route.capWork <= MaxExactWork && capBytes <= MaxExactBytes;
+    route.betsWork = CappedByBetsWork(band.width, band.startOffset, *cap);
+    const double betsBytes = CappedByBetsBytes(band.width, *cap);
+    route.betsFit = route.betsWork <= MaxExactWork && betsBytes <= MaxExactBytes;
+    route.byBets = route.betsFit && (route.betsWork < route.capWork || !walkFits);
+    if (route.byBets || walkFits) {
+        route.plan.maxSteps = static_cast<std::size_t>(*cap);
+        if (meter != nullptr) {
+            meter->Expect(route.byBets ? route.betsWork : route.capWork);
+        }
+        return route;
+    }
+    try {
+        route.plan = PlanUncapped(band.distance, band.walkCost, band.walkBytes, meter);
+    } catch (const ExactError&) {
+        // The request names a cap: its own cost is the reason, that of the way that
+        // needs less memory.
+        CheckMemory(std::min(capBytes, betsBytes), false);
+        RefuseTime(false);
+    }
+    return route;
+}
+
+// The settings beyond both levels or with no coup: no computation.
+std::optional<ExactResult> Immediate(const ExactOptions& options, const Levels& levels)
+{
+    const std::int64_t start = options.game.start;
+    if (options.maxCoups && *options.maxCoups <= 0) {
         return DecidedAtOnce(start, StopReason::Cap);
     }
     if (start > levels.target) {
@@ -233,37 +278,52 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
     if (start < levels.loss) {
         return DecidedAtOnce(start, StopReason::Limit);
     }
-    const std::int64_t distance = levels.target - levels.loss;
-    const std::int64_t width = distance + 1;
-    const std::int64_t startOffset = start - levels.loss;
-    const double walkCost = 30.0 * static_cast<double>(width);
-    // The walk, and the distribution of final balances.
-    const double walkBytes
-        = chain::Walk<double>::Bytes(width) + sizeof(double) * static_cast<double>(width + chain::Stake + chain::Win);
+    return std::nullopt;
+}
 
-    // A cap is walked to when that is affordable; otherwise, and without a cap, the
-    // walk follows the games until less than the tolerance is left undecided, and a
-    // cap that they reach before that is still a cap.
-    WalkPlan plan;
-    if (cap) {
-        const double capWork = walkCost * static_cast<double>(*cap);
-        const double capBytes = walkBytes + sizeof(double) * (static_cast<double>(*cap) + 1);
-        if (capWork <= MaxExactWork && capBytes <= MaxExactBytes) {
-            plan.maxSteps = static_cast<std::size_t>(*cap);
-            if (meter != nullptr) {
-                meter->Expect(capWork);
-            }
-        } else {
-            try {
-                plan = PlanUncapped(distance, walkCost, walkBytes, meter);
-            } catch (const ExactError&) {
-                // The request names a cap: its own cost is the reason.
-                CheckMemory(capBytes, false);
-                RefuseTime(false);
-            }
+} // namespace
+
+void CheckExact(const ExactOptions& options)
+{
+    const Levels levels = LevelsOf(options.game);
+    if (!Immediate(options, levels)) {
+        RouteOf(options, BandOf(levels, options.game.start), nullptr);
+    }
+}
+
+ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
+{
+    const Levels levels = LevelsOf(options.game);
+    if (std::optional<ExactResult> immediate = Immediate(options, levels)) {
+        return std::move(*immediate);
+    }
+    const std::int64_t start = options.game.start;
+    const std::optional<std::int32_t> cap = options.maxCoups;
+    const Band band = BandOf(levels, start);
+    const std::int64_t distance = band.distance;
+    const std::int64_t width = band.width;
+    const std::int64_t startOffset = band.startOffset;
+    const double walkCost = band.walkCost;
+    // Whether the walk may end once the tolerance is reached (a band solution for the
+    // exact means can be had); a walk to an affordable cap may always go on to it.
+    const bool bandFits = BandWork(distance, std::nullopt) <= MaxExactWork
+        && BandBytes(distance, std::nullopt) + band.walkBytes <= MaxExactBytes;
+
+    Route route = RouteOf(options, band, meter);
+    WalkPlan& plan = route.plan;
+    if (!cap && !options.coupsWithoutCap) {
+        return WithoutCoups(*plan.band, plan.maxSteps, options, levels, meter);
+    }
+    if (route.byBets) {
+        CappedFigures f = CappedByBets(width, startOffset, *cap, meter);
+        const std::optional<std::size_t> decided = bandFits ? DecidedBefore(f.coups, options.tolerance) : std::nullopt;
+        if (!decided) {
+            return FromCapped(std::move(f), options, levels);
         }
-    } else {
-        plan = PlanUncapped(distance, walkCost, walkBytes, meter);
+        // Decided before the cap: the figures without it, from a walk that ends there.
+        if (meter != nullptr) {
+            meter->Expect(route.betsWork + walkCost * static_cast<double>(*decided));
+        }
     }
 
     ExactResult r;
@@ -277,13 +337,7 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
     double bettingSum = 0;
     double left = 1;
     bool capReached = false;
-    // Whether the walk may end once the tolerance is reached (a band solution for the
-    // exact means can be had); a walk to an affordable cap may always go on to it.
-    bool toleranceEnds = plan.band.has_value();
-    if (!toleranceEnds && BandWork(distance, std::nullopt) <= MaxExactWork
-        && BandBytes(distance, std::nullopt) + walkBytes <= MaxExactBytes) {
-        toleranceEnds = true;
-    }
+    const bool toleranceEnds = plan.band.has_value() || bandFits;
     for (std::size_t k = 1;; ++k) {
         if (plan.band && k > plan.maxSteps) {
             RefuseTime(false);
@@ -329,14 +383,11 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
             balanceSum += balances[i] * static_cast<double>(r.lowestBalance + static_cast<std::int64_t>(i));
         }
         r.meanFinalBalance = balanceSum;
-        const double m = static_cast<double>(*cap);
-        const double jointWork = m * m / 2 * walkCost;
-        if (options.bettingCoupsWithCap && jointWork <= MaxJointWork
-            && walkBytes + BettingCoupsCappedBytes(width, *cap) <= MaxExactBytes) {
+        if (options.bettingCoupsWithCap && route.betsFit) {
             if (meter != nullptr) {
-                meter->Expect(walkCost * m + jointWork);
+                meter->Expect(route.capWork + route.betsWork);
             }
-            r.bettingCoups = BettingCoupsCapped(width, startOffset, *cap, meter, walkCost);
+            r.bettingCoups = CappedByBets(width, startOffset, *cap, meter).bettingCoups;
         }
     } else {
         // Exact means from the band's solution; the distributions from the walk.
@@ -357,7 +408,7 @@ ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter)
             // The cap may still be reached by what is left undecided, and by no more.
             r.stopped[static_cast<std::size_t>(StopReason::Cap)] = left;
         }
-        r.bettingCoups = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided);
+        r.bettingCoups = BettingCoupsUncapped(width, startOffset, options.tolerance, plan.maxSteps, r.undecided, meter);
     }
     if (!r.bettingCoups.empty()) {
         r.medianBettingCoups = MedianOf(r.bettingCoups);

@@ -19,10 +19,15 @@ struct ExactOptions {
     // Without a cap, the distributions are followed until less probability than
     // this is left undecided.
     double tolerance = 1e-12;
-    // With a cap, the distribution of betting coups needs one pass per count of
-    // betting coups (about cap^2 / 2 coups of work: some seconds for a cap of 1000);
-    // callers that need only the shares and means can leave it out.
+    // With a cap, whether to return the distribution of betting coups (it costs
+    // little; a walk to a cap far beyond the levels' reach computes it apart).
     bool bettingCoupsWithCap = true;
+    // Without a cap, whether to follow the distribution of coups: the walk over
+    // coups, whose cost grows with the cube of the distance between the levels
+    // (seconds for target and limit of 1000). Left out, `coups` stays empty and
+    // medianCoups 0; every other figure is the same, the final balances and the
+    // betting coups from the chain of betting coups alone (milliseconds).
+    bool coupsWithoutCap = true;
 };
 
 struct ExactResult {
@@ -53,7 +58,15 @@ struct ExactResult {
 // 32-bit range or a computation that would take minutes or more than MaxExactBytes
 // of memory (refused before it is allocated). A cap that the games do not reach
 // before less than the tolerance is left undecided cannot change the figures, which
-// are then those without it. The meter, if any, follows the work.
+// are then those without it. The meter, if any, follows the work; Cancelled once
+// it is cancelled. Within the interactive range (target and limit up to 1000, a
+// cap up to 1000) a capped request takes some milliseconds; without a cap the walk
+// over coups grows with the cube of the distance between the levels
+// (BENCHMARKS.md, "Exact odds").
 ExactResult ComputeExact(const ExactOptions& options, WorkMeter* meter = nullptr);
+
+// Throws the ExactError that ComputeExact would throw for these settings, without
+// the computation (without a cap, the band's solution is needed to judge the walk).
+void CheckExact(const ExactOptions& options);
 
 } // namespace sim

@@ -4,8 +4,8 @@
 // The bet rule depends on the past only through d, the length of the run of
 // pairwise different most recent numbers, and on whether a bet stands: nine rule
 // states, run lengths 0 to 7 without a bet and "bet standing". `Rule` below lists
-// every transition once; the forward walk here and the solvers in ExactBand.cpp
-// and Exact.cpp are derived from that table. The balance moves only by a stake
+// every transition once; the forward walk here and the solvers in ExactBand.cpp,
+// ExactBets.cpp, ExactPhases.cpp and Exact.cpp are derived from that table. The balance moves only by a stake
 // (-7) or a hit (+36); the game goes on while it lies between the loss level and
 // the target level, both included.
 #pragma once

@@ -221,6 +221,9 @@ std::vector<SweepPoint> Sweep(const SweepOptions& options, unsigned threads, Wor
             }
             const std::size_t index = distances.size() - 1 - i;
             try {
+                if (meter != nullptr) {
+                    meter->Add(0); // a cancelled sweep stops between distances
+                }
                 figures[index] = SolveBand(distances[index], options.maxCoups, meter);
             } catch (...) {
                 next.store(distances.size(), std::memory_order_relaxed);

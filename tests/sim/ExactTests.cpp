@@ -531,17 +531,21 @@ TEST(ExactTest, GridLimits)
     }
 }
 
-// One request's memory is refused before anything is allocated, the time as before;
-// a cap that the games do not reach before the tolerance gives the figures without
-// it, however large.
+// One request's memory is refused before anything is allocated, the time as before
+// (ExactCappedTests.cpp takes each bound at its edge); a cap that the games do not
+// reach before the tolerance gives the figures without it, however large.
 TEST(ExactTest, RequestLimitsAndCapsThatDoNotBind)
 {
     sim::ExactOptions options;
     options.game = {0, 50000000, 50000000};
-    options.maxCoups = 1; // little work, far too much memory
+    options.maxCoups = 1; // the walk would need 14 GiB, the bet chain 0.8
+    EXPECT_NO_THROW(sim::CheckExact(options));
+    options.maxCoups.reset();
+    EXPECT_THROW(sim::CheckExact(options), sim::ExactError);
     EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
-    options.maxCoups = 2000;
-    options.game = {0, 499000, 499000};
+    options.game = {0, 500000000, 500000000};
+    options.maxCoups = 1;
+    EXPECT_THROW(sim::CheckExact(options), sim::ExactError);
     EXPECT_THROW(sim::ComputeExact(options), sim::ExactError);
 
     options.game = {};
