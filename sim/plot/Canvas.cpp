@@ -23,10 +23,8 @@ namespace simcli {
 
 namespace {
 
-const QColor Ink(0x26, 0x26, 0x26);
-const QColor LabelInk(0x40, 0x40, 0x40);
-const QColor Grid(0xe3, 0xe3, 0xe3);
-const QColor Frame(0x9e, 0x9e, 0x9e);
+const ChartStyle Paper;
+thread_local const ChartStyle* current = &Paper;
 
 constexpr double LabelHeight = 16;
 constexpr double TickLength = 4;
@@ -72,6 +70,23 @@ std::vector<std::vector<const LegendEntry*>> LegendLines(const std::vector<Legen
 
 } // namespace
 
+const ChartStyle& CurrentChartStyle()
+{
+    return *current;
+}
+
+ChartStyleScope::ChartStyleScope(const ChartStyle& style)
+    : style_(style)
+    , outer_(current)
+{
+    current = &style_;
+}
+
+ChartStyleScope::~ChartStyleScope()
+{
+    current = outer_;
+}
+
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -91,7 +106,8 @@ QString ScaleLabel(double value, int decimals)
 
 QFont ChartFont(TextRole role)
 {
-    QFont font(EmbeddedFontFamily());
+    const QString& family = CurrentChartStyle().family;
+    QFont font(family.isEmpty() ? EmbeddedFontFamily() : family);
     switch (role) {
     case TextRole::Title:
         font.setPixelSize(15);
@@ -152,7 +168,7 @@ Layout LayOut(const QRectF& bounds, int legendRows)
 void DrawTitle(QPainter& painter, const QRectF& area, const QString& title, TextRole role)
 {
     painter.setFont(ChartFont(role));
-    painter.setPen(Ink);
+    painter.setPen(CurrentChartStyle().ink);
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, title);
 }
 
@@ -174,33 +190,33 @@ void DrawAxes(QPainter& painter, const Plane& plane, const QString& acrossTitle,
     const auto every = static_cast<std::size_t>(std::max(1.0, std::ceil((widest + 10) / spacing)));
     for (std::size_t i = 0; i < across.size(); ++i) {
         const double x = PixelCentre(plane.X(across[i]));
-        painter.setPen(QPen(Grid, 1));
+        painter.setPen(QPen(CurrentChartStyle().grid, 1));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        painter.setPen(QPen(Frame, 1));
+        painter.setPen(QPen(CurrentChartStyle().frame, 1));
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + TickLength));
         if (i % every == 0) {
-            painter.setPen(LabelInk);
+            painter.setPen(CurrentChartStyle().labelInk);
             painter.drawText(QRectF(x - 60, area.bottom() + TickLength + 2, 120, LabelHeight),
                 Qt::AlignHCenter | Qt::AlignTop, ScaleLabel(across[i], plane.Across().decimals));
         }
     }
     for (const double tick : plane.Up().ticks) {
         const double y = PixelCentre(plane.Y(tick));
-        painter.setPen(QPen(Grid, 1));
+        painter.setPen(QPen(CurrentChartStyle().grid, 1));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        painter.setPen(QPen(Frame, 1));
+        painter.setPen(QPen(CurrentChartStyle().frame, 1));
         painter.drawLine(QPointF(area.left() - TickLength, y), QPointF(area.left(), y));
-        painter.setPen(LabelInk);
+        painter.setPen(CurrentChartStyle().labelInk);
         painter.drawText(QRectF(area.left() - TickLength - 64, y - LabelHeight / 2, 60, LabelHeight),
             Qt::AlignRight | Qt::AlignVCenter, ScaleLabel(tick, plane.Up().decimals));
     }
-    painter.setPen(QPen(Frame, 1));
+    painter.setPen(QPen(CurrentChartStyle().frame, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(
         QRectF(PixelCentre(area.left()), PixelCentre(area.top()), std::round(area.width()), std::round(area.height())));
 
     painter.setFont(ChartFont(TextRole::AxisTitle));
-    painter.setPen(Ink);
+    painter.setPen(CurrentChartStyle().ink);
     painter.drawText(QRectF(area.left() - 60, area.bottom() + TickLength + LabelHeight + 6, area.width() + 120, 20),
         Qt::AlignHCenter | Qt::AlignTop, acrossTitle);
     painter.translate(area.left() - 60, area.center().y());
@@ -254,7 +270,7 @@ void DrawLine(QPainter& painter, const Plane& plane, const std::vector<QPointF>&
 void DrawDots(QPainter& painter, const Plane& plane, const std::vector<QPointF>& values, const QColor& colour)
 {
     painter.save();
-    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setPen(QPen(CurrentChartStyle().paper, 1.5));
     painter.setBrush(colour);
     for (const QPointF& value : values) {
         painter.drawEllipse(QPointF(plane.X(value.x()), plane.Y(value.y())), 5.5, 5.5);
@@ -302,13 +318,13 @@ void DrawLegend(QPainter& painter, const QRectF& area, const std::vector<LegendE
                 painter.drawLine(QPointF(x, middle), QPointF(x + LegendMarkWidth, middle));
                 break;
             case Mark::Dot:
-                painter.setPen(QPen(Qt::white, 1.5));
+                painter.setPen(QPen(CurrentChartStyle().paper, 1.5));
                 painter.setBrush(entry->colour);
                 painter.drawEllipse(QPointF(x + LegendMarkWidth / 2, middle), 5.5, 5.5);
                 painter.setBrush(Qt::NoBrush);
                 break;
             }
-            painter.setPen(Ink);
+            painter.setPen(CurrentChartStyle().ink);
             const double textWidth = TextWidth(font, entry->text);
             painter.drawText(QRectF(x + LegendMarkWidth + LegendGap, y, textWidth + 4, LegendRowHeight),
                 Qt::AlignLeft | Qt::AlignVCenter, entry->text);
@@ -334,7 +350,7 @@ void DrawCells(QPainter& painter, const QRectF& area, int columns, int rows,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(area, cells);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Frame, 1));
+    painter.setPen(QPen(CurrentChartStyle().frame, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(PixelCentre(area.left()) - 1, PixelCentre(area.top()) - 1, std::round(area.width()) + 1,
         std::round(area.height()) + 1));
@@ -356,9 +372,9 @@ void DrawColourScale(QPainter& painter, const QRectF& bar, double low, double hi
     painter.setFont(ChartFont(TextRole::Label));
     const auto mark = [&](double x, const QString& text) {
         x = PixelCentre(x);
-        painter.setPen(QPen(Frame, 1));
+        painter.setPen(QPen(CurrentChartStyle().frame, 1));
         painter.drawLine(QPointF(x, bar.bottom()), QPointF(x, bar.bottom() + TickLength));
-        painter.setPen(LabelInk);
+        painter.setPen(CurrentChartStyle().labelInk);
         painter.drawText(
             QRectF(x - 50, bar.bottom() + TickLength + 1, 100, LabelHeight), Qt::AlignHCenter | Qt::AlignTop, text);
     };
@@ -373,6 +389,13 @@ void DrawColourScale(QPainter& painter, const QRectF& bar, double low, double hi
     painter.restore();
 }
 
+void PrepareChartPainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(ChartFont(TextRole::Label));
+}
+
 // The picture is drawn into memory: the caller writes the bytes to its file, so a full
 // disk or a size limit is seen there and never leaves a cut chart behind.
 std::string DrawPicture(
@@ -383,9 +406,7 @@ std::string DrawPicture(
     bool drawn = false;
     QPainter painter;
     const auto draw = [&] {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(ChartFont(TextRole::Label));
+        PrepareChartPainter(painter);
         paint(painter);
     };
     if (format == ChartFormat::Svg) {
@@ -397,7 +418,7 @@ std::string DrawPicture(
         svg.setTitle(title);
         drawn = painter.begin(&svg);
         if (drawn) {
-            painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+            painter.fillRect(QRect(QPoint(0, 0), size), CurrentChartStyle().paper);
             draw();
             drawn = painter.end();
         }
@@ -406,7 +427,7 @@ std::string DrawPicture(
 #endif
     } else {
         QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        image.fill(CurrentChartStyle().paper);
         drawn = painter.begin(&image);
         if (drawn) {
             draw();

@@ -1,6 +1,7 @@
-// The drawing layer every chart of kolvarin-sim is made with: the picture set up once
-// (PNG on an image, SVG through Qt Svg), the embedded face, value axes with round ticks
-// and German labels, bars, lines, dots, a legend, and maps of coloured cells.
+// The drawing layer every chart is made with, in a file or on a widget: the picture set
+// up once (PNG on an image, SVG through Qt Svg), the face and the colours of the paper or
+// the window, value axes with round ticks and German labels, bars, lines, dots, a
+// legend, and maps of coloured cells.
 #pragma once
 
 #include "Plot.h"
@@ -28,8 +29,40 @@ QString Units(std::int64_t amount);
 // A value as an axis writes it: German, with the scale's decimals.
 QString ScaleLabel(double value, int decimals);
 
+// The colours and the face of a chart's frame and text. The paper's (black on white,
+// the embedded face) are the files'; a window gives its palette's and its font's.
+struct ChartStyle {
+    QColor paper{0xff, 0xff, 0xff};
+    QColor ink{0x26, 0x26, 0x26};
+    QColor labelInk{0x40, 0x40, 0x40};
+    QColor grid{0xe3, 0xe3, 0xe3};
+    QColor frame{0x9e, 0x9e, 0x9e};
+    QString family; // empty: the embedded face
+};
+
+// The style the charts of this thread are drawn in: the paper's, or the one of the
+// innermost ChartStyleScope.
+const ChartStyle& CurrentChartStyle();
+
+class ChartStyleScope {
+public:
+    explicit ChartStyleScope(const ChartStyle& style);
+    ~ChartStyleScope();
+    ChartStyleScope(const ChartStyleScope&) = delete;
+    ChartStyleScope& operator=(const ChartStyleScope&) = delete;
+    ChartStyleScope(ChartStyleScope&&) = delete;
+    ChartStyleScope& operator=(ChartStyleScope&&) = delete;
+
+private:
+    ChartStyle style_;
+    const ChartStyle* outer_;
+};
+
 enum class TextRole : std::uint8_t { Title, Heading, AxisTitle, Label };
 QFont ChartFont(TextRole role);
+
+// Sets up a painter for a chart: smoothing and the label face.
+void PrepareChartPainter(QPainter& painter);
 
 // A rectangle of the picture with a scale across and one up.
 class Plane {

@@ -27,7 +27,9 @@ sim::StopReason ReasonOf(const sim::GameSettings& game, std::int64_t balance)
     return sim::StopReason::Cap;
 }
 
-void DrawBalances(
+} // namespace
+
+void PaintExactBalances(
     QPainter& painter, const QRectF& bounds, const sim::ExactOptions& options, const sim::ExactResult& result)
 {
     constexpr std::int64_t MostClasses = 14;
@@ -70,6 +72,8 @@ void DrawBalances(
     DrawBalanceBars(painter, bounds, title, classes, bars, QStringLiteral("Wahrscheinlichkeit (%)"));
 }
 
+namespace {
+
 void DrawLengths(QPainter& painter, const QRectF& bounds, const sim::ExactResult& result)
 {
     // Up to the length that 99.5 % of the games do not exceed: the long tail is flat.
@@ -111,7 +115,7 @@ std::string DrawExact(ChartFormat format, const sim::ExactOptions& options, cons
 {
     const QSize size(static_cast<int>(Width), static_cast<int>(2 * PanelHeight));
     return DrawPicture(format, size, QStringLiteral("Endsaldo und Länge eines Spiels, exakt"), [&](QPainter& painter) {
-        DrawBalances(painter, QRectF(0, 0, Width, PanelHeight), options, result);
+        PaintExactBalances(painter, QRectF(0, 0, Width, PanelHeight), options, result);
         DrawLengths(painter, QRectF(0, PanelHeight, Width, PanelHeight), result);
     });
 }

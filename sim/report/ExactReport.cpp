@@ -49,8 +49,31 @@ constexpr std::array<StopReason, 3> ExactReasons{StopReason::Target, StopReason:
 
 } // namespace
 
+ExactFigureTexts ExactFigures(const ExactOptions& options, const ExactResult& result)
+{
+    ExactFigureTexts figures;
+    figures.targetChance = GermanPercent(result.stopped[IndexOf(StopReason::Target)], 7);
+    figures.limitChance = GermanPercent(result.stopped[IndexOf(StopReason::Limit)], 7);
+    if (options.maxCoups) {
+        figures.capChance = GermanPercent(result.stopped[IndexOf(StopReason::Cap)], 7);
+    }
+    figures.meanCoups = GermanDecimal(result.meanCoups, 2);
+    figures.medianCoups = GroupedInteger(result.medianCoups);
+    figures.end90 = GroupedInteger(static_cast<std::int64_t>(Quantile(result.coups, 0.9)));
+    figures.end99 = GroupedInteger(static_cast<std::int64_t>(Quantile(result.coups, 0.99)));
+    figures.meanBettingCoups = GermanDecimal(result.meanBettingCoups, 2);
+    if (result.medianBettingCoups) {
+        figures.medianBettingCoups = GroupedInteger(*result.medianBettingCoups);
+    }
+    figures.meanFinalBalance = GermanDecimal(result.meanFinalBalance, 2);
+    figures.meanResult = SignedGermanDecimal(result.meanResult, 2);
+    figures.resultPerBettingCoup = SignedGermanDecimal(ExactResultPerBettingCoup, 4);
+    return figures;
+}
+
 std::string ExactText(const ExactOptions& options, const ExactResult& result)
 {
+    const ExactFigureTexts figures = ExactFigures(options, result);
     std::string text = "Exakte Rechnung\n" + SettingsLine(options.game) + ",\n" + CapText(options.maxCoups)
         + " (Zahlen 0 bis " + std::to_string(PlayerWheel - 1) + " gleichverteilt und unabhängig)\n\n";
     text += Line("Spielende", "Wahrscheinlichkeit");
@@ -58,8 +81,10 @@ std::string ExactText(const ExactOptions& options, const ExactResult& result)
         if (reason == StopReason::Cap && !options.maxCoups) {
             continue;
         }
-        text += Line(
-            "  " + std::string(ReasonText(reason)), PadLeft(GermanPercent(result.stopped[IndexOf(reason)], 7), 13));
+        const std::string& chance = reason == StopReason::Target ? figures.targetChance
+            : reason == StopReason::Limit                        ? figures.limitChance
+                                                                 : figures.capChance;
+        text += Line("  " + std::string(ReasonText(reason)), PadLeft(chance, 13));
     }
     if (!options.maxCoups) {
         text += Line("Genauigkeit",
@@ -68,18 +93,16 @@ std::string ExactText(const ExactOptions& options, const ExactResult& result)
     }
     text += "\n";
     text += Line("Coups je Spiel",
-        "Mittel " + GermanDecimal(result.meanCoups, 2) + ", Median " + GroupedInteger(result.medianCoups)
-            + "; 90 % der Spiele enden nach höchstens "
-            + GroupedInteger(static_cast<std::int64_t>(Quantile(result.coups, 0.9))) + ", 99 % nach höchstens "
-            + GroupedInteger(static_cast<std::int64_t>(Quantile(result.coups, 0.99))) + " Coups");
-    std::string betting = "Mittel " + GermanDecimal(result.meanBettingCoups, 2);
-    if (result.medianBettingCoups) {
-        betting += ", Median " + GroupedInteger(*result.medianBettingCoups);
+        "Mittel " + figures.meanCoups + ", Median " + figures.medianCoups + "; 90 % der Spiele enden nach höchstens "
+            + figures.end90 + ", 99 % nach höchstens " + figures.end99 + " Coups");
+    std::string betting = "Mittel " + figures.meanBettingCoups;
+    if (!figures.medianBettingCoups.empty()) {
+        betting += ", Median " + figures.medianBettingCoups;
     }
     text += Line("Wettcoups je Spiel", betting);
-    text += Line("Endsaldo im Mittel", GermanDecimal(result.meanFinalBalance, 2) + " Stücke");
-    text += Line("Ergebnis je Spiel", SignedGermanDecimal(result.meanResult, 2) + " Stücke");
-    text += Line("Ergebnis je Wettcoup", "-7/37 = " + SignedGermanDecimal(ExactResultPerBettingCoup, 4) + " Stücke");
+    text += Line("Endsaldo im Mittel", figures.meanFinalBalance + " Stücke");
+    text += Line("Ergebnis je Spiel", figures.meanResult + " Stücke");
+    text += Line("Ergebnis je Wettcoup", "-7/37 = " + figures.resultPerBettingCoup + " Stücke");
 
     text += "\n" + Line("Endsaldo", "Wahrscheinlichkeit");
     double others = 0;
