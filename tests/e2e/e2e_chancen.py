@@ -189,43 +189,65 @@ def program_label_text(program, label):
 
 @case
 def chancen_keyboard(desktop, binary):
-    """Tab reaches every field and button shown, and back to where it began; every field has
-    a mnemonic that puts the focus into it."""
+    """Every field has a mnemonic that puts the focus into it; on every picture page (chosen
+    by its mnemonic) Tab reaches every field and every button shown and comes back to where
+    it began."""
     chancen = Chancen(desktop, binary)
     program = chancen.program
     for name in FIELDS:
         chancen.focus_field(name)
 
     def focused():
-        return next((node for node in program.descendants(chancen.window) if program.focused(node)), None)
+        nodes = [node for node in program.descendants(chancen.window) if program.focused(node)]
+        # Qt reports the current page tab as focused while another control has the focus
+        # too: the control is the other one.
+        if len(nodes) > 1:
+            nodes = [node for node in nodes if node.get_role_name() not in ("page tab list", "page tab")] or nodes[:1]
+        check(len(nodes) <= 1, f"more than one control reports the focus: {[n.get_name() for n in nodes]}")
+        return nodes[0] if nodes else None
 
-    def focusable():
-        Atspi = program.Atspi
-        return {node.get_name() for node in program.descendants(chancen.window)
-                if program.showing(node) and node.get_state_set().contains(Atspi.StateType.FOCUSABLE)
-                and node.get_role_name() in ("text", "push button", "page tab list", "page tab")}
+    def tab_cycle():
+        """The names Tab visits from the first field until it is back there."""
+        chancen.focus_field(FIELDS[0])
+        first = wait_until(focused, "a focused control")
+        chain = [first]
+        for _ in range(60):
+            before = chain[-1]
+            desktop.key("Tab")
+            current = wait_until(lambda: (lambda node: node if node is not None and node != before else None)(
+                focused()), f"Tab to move on from {before.get_name()!r}")
+            if current == first:
+                return chain
+            chain.append(current)
+        raise E2EError(f"Tab did not come back to {first.get_name()!r}: {[n.get_name() for n in chain]}")
 
-    chancen.focus_field(FIELDS[0])
-    first = wait_until(focused, "a focused control")
-    reached = [first.get_name()]
-    for _ in range(60):
-        before = focused()
-        desktop.key("Tab")
-        current = wait_until(lambda: (lambda node: node if node is not None and node != before else None)(focused()),
-                             f"Tab to move on from {before.get_name()!r}")
-        if current == first:
-            break
-        reached.append(current.get_name())
-    else:
-        raise E2EError(f"Tab did not come back to {first.get_name()!r}: {reached}")
-    missing = sorted(set(FIELDS) - set(reached))
-    check(not missing, f"fields Tab does not reach: {missing} (reached {reached})")
-    # Everything the keyboard can focus, and every button shown, lies on the Tab chain.
-    shown_buttons = {node.get_name() for node in program.descendants(chancen.window)
-                     if node.get_role_name() == "push button" and program.showing(node)}
-    missing = sorted((focusable() | shown_buttons) - set(reached) - {"page tab"} - {""})
-    check(not missing, f"controls Tab does not reach: {missing} (reached {reached})")
-    check(shown_buttons & set(BUTTONS), f"none of the buttons {BUTTONS} is shown: {sorted(shown_buttons)}")
+    pages = [node.get_name() for node in program.descendants(chancen.window) if node.get_role_name() == "page tab"]
+    check(len(pages) >= 5, f"picture pages: {pages}")
+    seen_buttons = set()
+    for index, page in enumerate(pages):
+        chain = tab_cycle()
+        names = [node.get_name() or node.get_role_name() for node in chain]
+        missing = [name for name in FIELDS if name not in names]
+        check(not missing, f"on page {page!r} Tab does not reach the fields {missing} (reached {names})")
+        shown = {node.get_name() for node in program.descendants(chancen.window)
+                 if node.get_role_name() == "push button" and program.showing(node)}
+        missing = sorted(shown - set(names))
+        check(not missing, f"on page {page!r} Tab does not reach the buttons {missing} (reached {names})")
+        seen_buttons |= shown
+        if index + 1 < len(pages):
+            # To the next page by its mnemonic.
+            following = pages[index + 1]
+            tab = next(node for node in program.descendants(chancen.window)
+                       if node.get_role_name() == "page tab" and node.get_name() == following)
+            binding = chancen.mnemonic(tab)
+            check(binding, f"page {following!r} has no mnemonic")
+            desktop.key(binding)
+            # The tab bar is named after its current page.
+            wait_until(lambda: any(node.get_role_name() == "page tab list" and node.get_name() == following
+                                   for node in program.descendants(chancen.window)),
+                       f"page {following!r} chosen with {binding}")
+    missing = sorted(set(BUTTONS) - seen_buttons)
+    check(not missing, f"buttons shown on no page: {missing}")
 
 
 @case
