@@ -90,11 +90,6 @@ QString Grouped(std::int64_t value)
     return FromUtf8(sim::GroupedInteger(value));
 }
 
-QString Percent(double share)
-{
-    return FromUtf8(sim::GermanPercent(share, 2));
-}
-
 // 1, 2, 5, 10, 20, 50 ...: the largest at most `wanted`.
 std::int32_t RoundStep(std::int64_t wanted)
 {
@@ -265,6 +260,7 @@ QWidget* ChancenWindow::BuildPages()
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new QTabWidget(side);
+    pages_->setAccessibleName(QStringLiteral("Bilder"));
 
     balances_ = new ChartView(QStringLiteral("Bild der Endsalden"), pages_);
     pages_->addTab(balances_, QStringLiteral("&Endsalden"));
@@ -566,7 +562,7 @@ void ChancenWindow::ShowSample()
         QStringLiteral("Ein Spiel von vielen, auf zufälligen Zahlen gespielt: %1, Endsaldo %2. Exakt erreichen %3 "
                        "aller Spiele das Gewinnziel.")
             .arg(StopText(*sample, options.maxCoups.has_value()), Grouped(sample->finalBalance),
-                Percent(result_->stopped[sim::IndexOf(sim::StopReason::Target)])));
+                FromUtf8(sim::ExactFigures(options, *result_).targetChance)));
 }
 
 void ChancenWindow::OpenSpinFile(const QString& path)

@@ -22,6 +22,8 @@ public:
     // The current setting, which the arrow keys move from while the map is not there yet.
     void SetCurrent(std::int32_t target, std::int32_t limit, std::int32_t targetStep, std::int32_t limitStep);
     void OnChoice(Choice choice) { choice_ = std::move(choice); }
+    // The grid of the map shown.
+    [[nodiscard]] const sim::SweepOptions& Options() const { return options_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -31,13 +31,13 @@ void SavePicture(const ChartPainter& picture, const QString& title, const QStrin
     const std::vector<std::string>& inputs)
 {
     const std::string target = path.toStdString();
+    simcli::OutputFile file(target, inputs);
     const auto format = PictureFormat(path);
     if (!format) {
         throw std::runtime_error(target
             + (simcli::SvgCharts ? ": der Dateiname muss auf .png oder .svg enden"
                                  : ": der Dateiname muss auf .png enden"));
     }
-    simcli::OutputFile file(target, inputs);
     const std::string bytes = simcli::DrawPicture(*format, PictureSize, title,
         [&](QPainter& painter) { picture(painter, QRectF(QPointF(0, 0), QSizeF(PictureSize))); });
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
