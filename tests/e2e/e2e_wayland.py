@@ -220,15 +220,18 @@ def run_as_test_user(runner_args, binary):
     program = os.path.join(stage, "bin", os.path.basename(binary))
     os.makedirs(os.path.dirname(program))
     shutil.copy2(binary, program)
-    for folder, names, files in os.walk(stage):
-        for name in [folder, *(os.path.join(folder, n) for n in names + files)]:
-            os.chown(name, user.pw_uid, user.pw_gid)
     env = {name: value for name, value in os.environ.items()
            if name in ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS") or name.startswith("KOLVARIN_E2E_")}
+    if "KOLVARIN_E2E_SIM" in env:  # the reference program of kolvarin-chancen's cases, copied as well
+        env["KOLVARIN_E2E_SIM"] = os.path.join(stage, "bin", os.path.basename(env["KOLVARIN_E2E_SIM"]))
+        shutil.copy2(os.environ["KOLVARIN_E2E_SIM"], env["KOLVARIN_E2E_SIM"])
     if env.get("KOLVARIN_E2E_DESKTOP_ENTRY"):  # the case desktop-entry reads its own copy
         entry = os.path.join(stage, os.path.basename(env["KOLVARIN_E2E_DESKTOP_ENTRY"]))
         shutil.copy2(env["KOLVARIN_E2E_DESKTOP_ENTRY"], entry)
         env["KOLVARIN_E2E_DESKTOP_ENTRY"] = entry
+    for folder, names, files in os.walk(stage):
+        for name in [folder, *(os.path.join(folder, n) for n in names + files)]:
+            os.chown(name, user.pw_uid, user.pw_gid)
     env.update({"HOME": stage, "USER": TEST_USER, "LOGNAME": TEST_USER})
     os.chdir(stage)
     sys.stdout.flush()
