@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <limits>
@@ -255,7 +256,7 @@ TEST(ExactCappedTest, RequestBoundWithoutACap)
 TEST(ExactCappedTest, CancelledComputationsStop)
 {
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         std::optional<std::int32_t> cap;
     };
     for (const Case& c : {Case{"bet chain", 100}, Case{"walk to the cap", 300}, Case{"no cap", std::nullopt}}) {
@@ -281,7 +282,7 @@ TEST(ExactCappedTest, CancelledComputationsStop)
     sim::ExactOptions options;
     options.game = {100, 1000, 1000};
     auto running = std::async(std::launch::async, [&] { return sim::ComputeExact(options, &meter); });
-    while (share.load() == 0) {
+    while (share.load() == 0 && running.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         std::this_thread::yield();
     }
     meter.Cancel();
