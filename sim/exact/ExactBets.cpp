@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::int64_t Stake = chain::Stake;
 constexpr std::int64_t Win = chain::Win;
-// Balances between two occupied ones: a hit and the next stake move the balance by
-// 29, a miss by -7, 36 apart, so that all of them stay in one class modulo 36.
-constexpr std::int64_t Spacing = (Win - Stake) + Stake;
+// A hit with the next stake moves the balance by +29, a miss by -7: the two differ
+// by 36, so after b betting coups every game's balance lies in one class modulo 36.
+constexpr std::int64_t Spacing = (Win - Stake) - (-Stake);
 
 // Betting coups walked between two reports to the meter.
 constexpr std::size_t BetsPerReport = 1024;
