@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::int64_t Stake = chain::Stake;
 constexpr std::int64_t Win = chain::Win;
-// Balances between two occupied ones: a hit and the next stake move the balance by
-// 29, a miss by -7, 36 apart, so that all of them stay in one class modulo 36.
-constexpr std::int64_t Spacing = (Win - Stake) + Stake;
+// A hit with the next stake moves the balance by +29, a miss by -7: the two differ
+// by 36, so after b betting coups every game's balance lies in one class modulo 36.
+constexpr std::int64_t Spacing = (Win - Stake) - (-Stake);
 
 // Betting coups walked between two reports to the meter.
 constexpr std::size_t BetsPerReport = 1024;
@@ -34,7 +34,8 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
 
 double BettingStepWork(std::int64_t width)
 {
-    return 8 * static_cast<double>(width / Spacing + 1);
+    const std::int64_t occupied = width / Spacing + 1; // balances of one class in the band
+    return 8 * static_cast<double>(occupied);
 }
 
 std::vector<double> BettingCoupsUncapped(std::int64_t width, std::int64_t startOffset, double tolerance,
@@ -298,11 +299,11 @@ CappedFigures CappedByBets(std::int64_t width, std::int64_t startOffset, std::in
                     }
                 }
             }
-            prev = std::move(row);
             if (meter != nullptr) {
                 meter->Add(
                     static_cast<double>(times) * TimeWorkPerCoup + CellWork * static_cast<double>(row.miss.size()));
             }
+            prev = std::move(row);
         }
     }
     f.stopped[static_cast<std::size_t>(StopReason::Cap)] = capped;

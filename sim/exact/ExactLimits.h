@@ -8,7 +8,10 @@
 
 namespace sim {
 
-// Work (in the operations the estimates count) beyond which a request would take minutes.
+// Work (in the operations the estimates count) beyond which a request would take
+// minutes. The estimates of the walk over coups, the band's solution and the chain
+// of betting coups count operations of about the same time (0.5 ns on the machine
+// of BENCHMARKS.md under load), so that the cheapest way can be chosen by them.
 inline constexpr double MaxExactWork = 3e10;
 
 // Memory one request may hold at once: 2 GiB.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <limits>
@@ -123,6 +124,8 @@ const CapCase CapCases[] = {
     {{-50, 20, 30}, 200},
     {{100, 1000, 1000}, 60},
     {{100, 10, 10}, 600},
+    {{100, 6, 15}, 112},
+    {{100, 22, 0}, 112},
     {{Int32Max - 36 - 60, 60, 60}, 150},
     {{Int32Min + 7 + 60, 60, 60}, 150},
 };
@@ -163,6 +166,25 @@ TEST(ExactCappedTest, BetChainWithPhasesMatchesTheBruteForce)
     EXPECT_GE(reasonsSeen[static_cast<std::size_t>(StopReason::Target)], 3);
     EXPECT_GE(reasonsSeen[static_cast<std::size_t>(StopReason::Limit)], 3);
     EXPECT_GE(reasonsSeen[static_cast<std::size_t>(StopReason::Cap)], 3);
+}
+
+// A cap that the bet chain's way would take, but which the games do not reach
+// before less than 10^-12 is left undecided: the figures are those without it.
+TEST(ExactCappedTest, CapsBeyondTheGamesGiveTheFiguresWithoutThem)
+{
+    for (const sim::GameSettings game : {sim::GameSettings{100, 6, 15}, sim::GameSettings{100, 22, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "target " << game.target << ", limit " << game.limit);
+        sim::ExactOptions options;
+        options.game = game;
+        const sim::ExactResult free = sim::ComputeExact(options);
+        options.maxCoups = 112;
+        const sim::ExactResult capped = sim::ComputeExact(options);
+        EXPECT_LT(capped.coups.size(), 112U); // the walk ended at the tolerance
+        EXPECT_EQ(capped.coups, free.coups);
+        EXPECT_EQ(capped.meanCoups, free.meanCoups);
+        EXPECT_EQ(capped.bettingCoups, free.bettingCoups);
+        EXPECT_LT(capped.stopped[2], 1e-12);
+    }
 }
 
 // The brute force itself: all mass accounted for, and the coup at which the first
@@ -255,7 +277,7 @@ TEST(ExactCappedTest, RequestBoundWithoutACap)
 TEST(ExactCappedTest, CancelledComputationsStop)
 {
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         std::optional<std::int32_t> cap;
     };
     for (const Case& c : {Case{"bet chain", 100}, Case{"walk to the cap", 300}, Case{"no cap", std::nullopt}}) {
@@ -281,7 +303,7 @@ TEST(ExactCappedTest, CancelledComputationsStop)
     sim::ExactOptions options;
     options.game = {100, 1000, 1000};
     auto running = std::async(std::launch::async, [&] { return sim::ComputeExact(options, &meter); });
-    while (share.load() == 0) {
+    while (share.load() == 0 && running.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         std::this_thread::yield();
     }
     meter.Cancel();

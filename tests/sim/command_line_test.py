@@ -478,7 +478,7 @@ class CommandLine(unittest.TestCase):
               "-2147483647:2147483641:1"], "Raster mit 18.446.743.889.025.958.140 Punkten"),
             (["sweep", "--targets", "50:51:1", "--limits", "50", "--max-coups", "600000"], "Minuten"),
             (["sweep", "--targets", "5000000:5000001:1", "--limits", "5000000", "--threads", "2"], "Speicher"),
-            (["exact", "--max-coups", "1", "--target", "50000000", "--limit", "50000000"], "Speicher"),
+            (["exact", "--max-coups", "1", "--target", "500000000", "--limit", "500000000"], "Speicher"),
         ]
         for arguments, reason in cases:
             with self.subTest(arguments=arguments):
@@ -492,7 +492,7 @@ class CommandLine(unittest.TestCase):
                 self.assertIn(reason, message)
                 self.assertEqual(os.listdir(self.folder.name), [])
         # Beside a simulation, the exact figures are left out instead.
-        result = run("simulate", "--games", "10", "--max-coups", "1", "--target", "50000000", "--limit", "50000000",
+        result = run("simulate", "--games", "10", "--max-coups", "1", "--target", "500000000", "--limit", "500000000",
                      **limited)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertNotIn("exakt 0", result.stdout.decode())
