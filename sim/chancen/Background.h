@@ -28,7 +28,12 @@ public:
 
     // Whether the result is no longer wanted; work that can stop early asks.
     [[nodiscard]] bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
-    void Cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
+    // An exact computation on the meter then stops at its next report of work.
+    void Cancel() noexcept
+    {
+        cancelled_.store(true, std::memory_order_relaxed);
+        meter_.Cancel();
+    }
 
 private:
     friend class Background;

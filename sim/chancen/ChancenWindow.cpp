@@ -51,6 +51,8 @@ void ShowText(QLabel* label, const QString& text)
 // An answer inside the interactive range is waited for this long, one frame, before
 // the window shows that it is being computed.
 constexpr std::chrono::milliseconds FrameBudget(16);
+// The figures that need the distribution of coups: median, 90 % and 99 % of the games.
+constexpr std::array<std::size_t, 3> DurationFigures{4, 5, 6};
 constexpr std::int32_t InteractiveLevel = 1000;
 constexpr std::int32_t InteractiveCap = 1000;
 // The map has this many targets and limits, the current ones in the middle.
@@ -184,7 +186,7 @@ ChancenWindow::ChancenWindow(QWidget* parent)
 
 ChancenWindow::~ChancenWindow()
 {
-    for (const auto& task : {exactTask_, mapTask_, fileTask_}) {
+    for (const auto& task : {exactTask_, durationTask_, mapTask_, fileTask_}) {
         if (task) {
             task->Cancel();
         }
@@ -423,7 +425,7 @@ void ChancenWindow::Recompute()
     }
 
     ++generation_;
-    for (auto* task : {&exactTask_, &mapTask_}) {
+    for (auto* task : {&exactTask_, &durationTask_, &mapTask_}) {
         if (*task) {
             (*task)->Cancel();
             task->reset();
@@ -440,13 +442,38 @@ void ChancenWindow::Recompute()
     options.bettingCoupsWithCap = false;
     map_->SetCurrent(
         options.game.target, options.game.limit, MapStep(options.game.target), MapStep(options.game.limit));
+    // Without a cap the distribution of coups (median, 90 % and 99 % of the games, the
+    // survival line) needs a walk over every coup, which for targets and limits in the
+    // hundreds takes longer than a frame: every other figure comes first, from the chain
+    // of betting coups alone, and those follow.
+    const bool durationLater = !options.maxCoups;
+    sim::ExactOptions first = options;
+    first.coupsWithoutCap = !durationLater;
+    const auto started = std::chrono::steady_clock::now();
+    exactTask_ = StartExact(first, durationLater);
+    if (Interactive(options) && Background::Await(exactTask_, FrameBudget)) {
+        if (durationTask_) {
+            const auto left = FrameBudget
+                - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            Background::Await(durationTask_, std::max(left, std::chrono::milliseconds(0)));
+        }
+        return;
+    }
+    MarkStale(QStringLiteral("nicht aktuell: wird berechnet …"));
+    progress_->setValue(0);
+    progress_->show();
+    ticker_->start();
+}
+
+std::shared_ptr<Task> ChancenWindow::StartExact(const sim::ExactOptions& options, bool durationLater)
+{
     const std::uint64_t generation = generation_;
-    exactTask_ = background_.Start([this, options, generation](Task& task) -> Delivery {
+    return background_.Start([this, options, generation, durationLater](Task& task) -> Delivery {
         try {
             auto result = std::make_shared<const sim::ExactResult>(sim::ComputeExact(options, &task.Meter()));
-            return [this, options, generation, result] {
+            return [this, options, generation, result, durationLater] {
                 if (generation == generation_) {
-                    ShowAnswer(options, result);
+                    ShowAnswer(options, result, durationLater);
                 }
             };
         } catch (const sim::ExactError& error) {
@@ -464,14 +491,6 @@ void ChancenWindow::Recompute()
             };
         }
     });
-    const std::shared_ptr<Task> task = exactTask_;
-    if (Interactive(options) && Background::Await(task, FrameBudget)) {
-        return;
-    }
-    MarkStale(QStringLiteral("nicht aktuell: wird berechnet …"));
-    progress_->setValue(0);
-    progress_->show();
-    ticker_->start();
 }
 
 void ChancenWindow::MarkStale(const QString& reason)
@@ -482,7 +501,8 @@ void ChancenWindow::MarkStale(const QString& reason)
     ShowText(status_, reason);
 }
 
-void ChancenWindow::ShowAnswer(const sim::ExactOptions& options, const std::shared_ptr<const sim::ExactResult>& result)
+void ChancenWindow::ShowAnswer(
+    const sim::ExactOptions& options, const std::shared_ptr<const sim::ExactResult>& result, bool durationLater)
 {
     exactTask_.reset();
     progress_->hide();
@@ -506,13 +526,60 @@ void ChancenWindow::ShowAnswer(const sim::ExactOptions& options, const std::shar
     balances_->SetPicture([options, result](QPainter& painter, const QRectF& bounds) {
         simcli::PaintExactBalances(painter, bounds, options, *result);
     });
-    survival_->SetPicture(
-        [result](QPainter& painter, const QRectF& bounds) { simcli::PaintSurvival(painter, bounds, *result); });
+    if (durationLater) {
+        for (const std::size_t i : DurationFigures) {
+            ShowText(figures_[i], QStringLiteral("wird berechnet …"));
+            figures_[i]->setEnabled(false);
+        }
+        survival_->SetMessage(QStringLiteral("Die Dauer der Spiele wird berechnet …"));
+        sim::ExactOptions full = options;
+        full.coupsWithoutCap = true;
+        const std::uint64_t generation = generation_;
+        durationTask_ = background_.Start([this, full, generation](Task& task) -> Delivery {
+            try {
+                auto whole = std::make_shared<const sim::ExactResult>(sim::ComputeExact(full, &task.Meter()));
+                return [this, generation, whole] {
+                    if (generation == generation_) {
+                        ShowDuration(whole);
+                    }
+                };
+            } catch (const sim::ExactError& error) {
+                const QString reason = ReasonOf(error);
+                return [this, generation, reason] {
+                    if (generation == generation_) {
+                        durationTask_.reset();
+                        for (const std::size_t i : DurationFigures) {
+                            ShowText(figures_[i], QStringLiteral("–"));
+                        }
+                        survival_->SetMessage(
+                            QStringLiteral("Die Dauer der Spiele lässt sich nicht berechnen: ") + reason);
+                    }
+                };
+            }
+        });
+        ticker_->start();
+    } else {
+        ShowDuration(result);
+    }
     ShowSample();
     StartMap(options);
     if (!spinFile_.isEmpty() && gameChanged) {
         PlaySpinFile(spinFile_, options.game, false);
     }
+}
+
+void ChancenWindow::ShowDuration(const std::shared_ptr<const sim::ExactResult>& result)
+{
+    durationTask_.reset();
+    result_ = result;
+    const sim::ExactFigureTexts texts = sim::ExactFigures(*shown_, *result);
+    const std::array<const std::string*, DurationFigures.size()> values{&texts.medianCoups, &texts.end90, &texts.end99};
+    for (std::size_t j = 0; j < DurationFigures.size(); ++j) {
+        ShowText(figures_[DurationFigures[j]], FromUtf8(*values[j]));
+        figures_[DurationFigures[j]]->setEnabled(true);
+    }
+    survival_->SetPicture(
+        [result](QPainter& painter, const QRectF& bounds) { simcli::PaintSurvival(painter, bounds, *result); });
 }
 
 void ChancenWindow::ShowRefusal(const QString& reason)
@@ -695,7 +762,11 @@ void ChancenWindow::Tick()
         const std::uint64_t size = fileSizeShared_->load();
         fileProgress_->setValue(size == 0 ? 0 : static_cast<int>(1000 * fileBytes_->load() / size));
     }
-    if (!exactTask_ && !fileTask_) {
+    if (durationTask_ && !exactTask_) {
+        ShowText(
+            figures_[DurationFigures[0]], QStringLiteral("wird berechnet … %1 %").arg(durationTask_->Share() / 10000));
+    }
+    if (!exactTask_ && !durationTask_ && !fileTask_) {
         ticker_->stop();
     }
 }
@@ -713,7 +784,7 @@ void ChancenWindow::ChooseFromMap(std::int32_t target, std::int32_t limit)
 
 bool ChancenWindow::Busy() const
 {
-    return exactTask_ || mapTask_ || fileTask_;
+    return exactTask_ || durationTask_ || mapTask_ || fileTask_;
 }
 
 bool ChancenWindow::SavePictureTo(const QString& path)

@@ -63,7 +63,10 @@ private:
     void StoreSettings() const;
 
     void Recompute();
-    void ShowAnswer(const sim::ExactOptions& options, const std::shared_ptr<const sim::ExactResult>& result);
+    std::shared_ptr<Task> StartExact(const sim::ExactOptions& options, bool durationLater);
+    void ShowAnswer(const sim::ExactOptions& options, const std::shared_ptr<const sim::ExactResult>& result,
+        bool durationLater);
+    void ShowDuration(const std::shared_ptr<const sim::ExactResult>& result);
     void ShowRefusal(const QString& reason);
     void MarkStale(const QString& reason);
     void StartMap(const sim::ExactOptions& options);
@@ -76,6 +79,7 @@ private:
     Background background_{this};
     std::uint64_t generation_ = 0;
     std::shared_ptr<Task> exactTask_;
+    std::shared_ptr<Task> durationTask_; // the distribution of coups without a cap
     std::shared_ptr<Task> mapTask_;
     std::shared_ptr<Task> fileTask_;
     std::shared_ptr<std::atomic<std::uint64_t>> fileBytes_;

@@ -92,6 +92,11 @@ private slots:
                                          << "1000"
                                          << "1000"
                                          << "1000";
+        // The distribution of coups follows the other figures, longer than a frame later.
+        QTest::newRow("wide without a cap") << "0"
+                                            << "400"
+                                            << "400"
+                                            << "";
         // The last starting balances whose games stay inside 32 bits.
         QTest::newRow("highest start") << "2147483561"
                                        << "50"
