@@ -82,6 +82,16 @@ inline QString ReportValue(const QString& report, const QString& label)
 } // namespace chancentest
 
 // A test program's main: the settings of the window in a fresh folder of their own.
+// QVERIFY of a pointer that the test goes on to use: a null one ends the test, as the
+// static analyser can see.
+#define CHANCEN_REQUIRE(pointer)                                                                                       \
+    do {                                                                                                               \
+        QVERIFY((pointer) != nullptr);                                                                                 \
+        if ((pointer) == nullptr) {                                                                                    \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
 #define CHANCEN_TEST_MAIN(TestClass)                                                                                   \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \

@@ -84,7 +84,7 @@ private slots:
         QVERIFY(Settle(window));
 
         QLabel* error = Labelled(window, errorName);
-        QVERIFY(error != nullptr);
+        CHANCEN_REQUIRE(error);
         QVERIFY(error->isVisible());
         QVERIFY2(error->text().contains(reason), qPrintable(error->text()));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -117,7 +117,7 @@ private slots:
         for (QWidget* widget : window.findChildren<QWidget*>()) {
             map = map != nullptr ? map : dynamic_cast<chancen::MapView*>(widget);
         }
-        QVERIFY(map != nullptr);
+        CHANCEN_REQUIRE(map);
         pages->setCurrentWidget(map);
         QVERIFY(map->HasPicture());
         const sim::SweepOptions options = map->Options();
@@ -222,7 +222,7 @@ private slots:
                 another = button;
             }
         }
-        QVERIFY(another != nullptr);
+        CHANCEN_REQUIRE(another);
         QStringList captions{caption->text()};
         for (int i = 0; i < 4; ++i) {
             another->click();

@@ -154,6 +154,9 @@ void ChancenWindowTests::keysReachTheFieldWhileComputing()
     auto* limit = window.findChild<QLineEdit*>(QStringLiteral("limitField"));
     auto* cap = window.findChild<QLineEdit*>(QStringLiteral("capField"));
     QVERIFY(start != nullptr && target != nullptr && limit != nullptr && cap != nullptr);
+    if (start == nullptr || target == nullptr || limit == nullptr || cap == nullptr) {
+        return;
+    }
     // Far beyond the interactive range: seconds of work for the solver.
     target->setText(QStringLiteral("10000"));
     limit->setText(QStringLiteral("10000"));

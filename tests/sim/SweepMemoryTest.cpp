@@ -97,7 +97,7 @@ TEST(SweepMemory, TheCounterSeesAllocations)
 TEST(SweepMemory, EstimateCoversThePeakAndLiesNearIt)
 {
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         sim::GridRange targets;
         sim::GridRange limits;
         std::optional<std::int32_t> cap;
