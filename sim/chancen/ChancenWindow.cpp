@@ -51,6 +51,8 @@ void ShowText(QLabel* label, const QString& text)
 // An answer inside the interactive range is waited for this long, one frame, before
 // the window shows that it is being computed.
 constexpr std::chrono::milliseconds FrameBudget(16);
+// How long the frame waits for the distribution of coups after the other figures.
+constexpr std::chrono::milliseconds DurationWait(2);
 // The figures that need the distribution of coups: median, 90 % and 99 % of the games.
 constexpr std::array<std::size_t, 3> DurationFigures{4, 5, 6};
 constexpr std::int32_t InteractiveLevel = 1000;
@@ -452,10 +454,10 @@ void ChancenWindow::Recompute()
     const auto started = std::chrono::steady_clock::now();
     exactTask_ = StartExact(first, durationLater);
     if (Interactive(options) && Background::Await(exactTask_, FrameBudget)) {
-        if (durationTask_) {
-            const auto left = FrameBudget
-                - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-            Background::Await(durationTask_, std::max(left, std::chrono::milliseconds(0)));
+        // A duration that comes as quickly as the rest is shown in the same frame; one
+        // that takes longer is not waited for, the frame is the rest's.
+        if (durationTask_ && std::chrono::steady_clock::now() - started < DurationWait) {
+            Background::Await(durationTask_, DurationWait);
         }
         return;
     }
