@@ -162,7 +162,8 @@ inline std::string CheckSpinReader(const std::string& scratch, const std::uint8_
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     {
         std::FILE* file = std::fopen(scratch.c_str(), "wb");
-        if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        // An empty input may come without a buffer: fwrite takes none.
+        if (file == nullptr || (size != 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
             return "cannot write " + scratch;
         }
     }
