@@ -1,6 +1,7 @@
 // kolvarin-chancen: the rule's exact odds in a window.
 #include "ChancenWindow.h"
 #include "EmbeddedFonts.h"
+#include "FirstAnswerReport.h"
 
 #include <QApplication>
 #include <QString>
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     // The face saved pictures are drawn in, as kolvarin-sim's charts.
     LoadEmbeddedFonts();
     chancen::ChancenWindow window;
+    // Inert unless a start-up benchmark asks for it.
+    chancen::ReportFirstAnswerDrawn(window, QStringLiteral("Chance Gewinnziel"));
     window.show();
     return QApplication::exec();
 }
