@@ -226,8 +226,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const long long startNs
-        = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     if (reporting && (!answeredAt || *answeredAt < startNs)) {
         std::fprintf(stderr, "map_watch: no first answer reported through %s\n", reportVariable.c_str());
         Stop(pid);

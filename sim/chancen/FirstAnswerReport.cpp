@@ -24,6 +24,11 @@ public:
         , label_(label)
         , path_(std::move(path))
     {
+        after_.setSingleShot(true);
+        connect(&after_, &QTimer::timeout, this, [this] {
+            Write();
+            deleteLater();
+        });
         label.installEventFilter(this);
     }
 
@@ -35,10 +40,7 @@ protected:
             seen_ = true;
             label_.removeEventFilter(this);
             // The frame is painted and flushed in the same pass; the line follows it.
-            QTimer::singleShot(0, this, [this] {
-                Write();
-                deleteLater();
-            });
+            after_.start(0);
         }
         return false;
     }
@@ -46,8 +48,8 @@ protected:
 private:
     void Write() const
     {
-        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
+        const auto now
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
         const std::string line = "first_answer_drawn_ns " + std::to_string(now.count()) + "\n";
         // Appended as a stream: the name may be a pipe, which has no position to seek.
         if (std::FILE* file = std::fopen(QFile::encodeName(path_).constData(), "a")) {
@@ -58,6 +60,7 @@ private:
 
     QLabel& label_;
     QString path_;
+    QTimer after_;
     bool seen_ = false;
 };
 
