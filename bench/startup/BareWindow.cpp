@@ -6,6 +6,10 @@
 // the least any program pays that opens a window when its main window first receives
 // the focus. "menu" is "second" with a menu bar ("Datei") on the first window: what a
 // menu bar adds in Qt (its overflow button reads its icon through the image plugins).
+// The label reports its first paint as kolvarin-chancen's first answer does, when the
+// benchmark asks for it (FirstAnswerReport.h): the floor of that figure.
+#include "FirstAnswerReport.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -28,6 +32,7 @@ public:
         if (withText) {
             auto* label = new QLabel(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"), this);
             label->move(8, withMenu ? 27 : 8);
+            chancen::ReportFirstAnswerDrawn(*label);
         }
         if (withMenu) {
             auto* menuBar = new QMenuBar(this);

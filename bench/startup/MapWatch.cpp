@@ -1,23 +1,30 @@
 // Starts a program and watches the X server from outside until a top-level window
 // with the given title is mapped: prints the time since the exec and the program's
 // peak resident memory (VmHWM) once the window has had `settle` milliseconds to paint.
-// Usage: map_watch TITLE SETTLE_MS PROGRAM [ARGUMENTS...]
+// With --report VARIABLE the program is given VARIABLE=/dev/fd/N, the write end of a
+// pipe, and the watch also waits for the line "first_answer_drawn_ns T" on it (T on the
+// steady clock, which both share): printed as first_answer_ms since the exec.
+// Usage: map_watch [--report VARIABLE] TITLE SETTLE_MS PROGRAM [ARGUMENTS...]
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h> // environ
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -58,6 +65,25 @@ long PeakResidentKiB(pid_t pid)
     return -1;
 }
 
+// The descriptor the program is given the pipe's write end as.
+constexpr int ReportDescriptor = 9;
+
+// The steady clock's nanoseconds in the first line "first_answer_drawn_ns T" of `text`.
+std::optional<long long> ReportedTime(const std::string& text)
+{
+    const std::string key = "first_answer_drawn_ns ";
+    const auto end = text.find('\n');
+    if (end == std::string::npos || !text.starts_with(key)) {
+        return std::nullopt;
+    }
+    char* stop = nullptr;
+    const long long value = std::strtoll(text.c_str() + key.size(), &stop, 10);
+    if (stop != text.c_str() + end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 void Stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -75,12 +101,39 @@ void Stop(pid_t pid)
 
 int main(int argc, char* argv[])
 {
+    std::string reportVariable;
+    if (argc > 2 && std::strcmp(argv[1], "--report") == 0) {
+        reportVariable = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fputs("usage: map_watch TITLE SETTLE_MS PROGRAM [ARGUMENTS...]\n", stderr);
+        std::fputs("usage: map_watch [--report VARIABLE] TITLE SETTLE_MS PROGRAM [ARGUMENTS...]\n", stderr);
         return 2;
     }
     const std::string wanted = argv[1];
     const auto settle = std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10));
+
+    // The program's environment, with the report's pipe named in it when asked for.
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.push_back(*variable);
+    }
+    std::string reportSetting;
+    int report[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!reportVariable.empty()) {
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            std::perror("map_watch: pipe");
+            return 2;
+        }
+        // dup2 clears close-on-exec on the copy alone.
+        posix_spawn_file_actions_adddup2(&actions, report[1], ReportDescriptor);
+        reportSetting = reportVariable + "=/dev/fd/" + std::to_string(ReportDescriptor);
+        environment.push_back(reportSetting.data());
+    }
+    environment.push_back(nullptr);
 
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
@@ -104,22 +157,40 @@ int main(int argc, char* argv[])
 
     pid_t pid = 0;
     const auto start = Clock::now();
-    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
+    if (posix_spawn(&pid, argv[3], &actions, nullptr, argv + 3, environment.data()) != 0) {
         std::perror("map_watch: posix_spawn");
         return 2;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (report[1] >= 0) {
+        close(report[1]);
     }
 
     const auto deadline = start + std::chrono::seconds(30);
     bool mapped = false;
     Clock::time_point mappedAt;
-    while (!mapped && Clock::now() < deadline) {
+    std::string reported;
+    std::optional<long long> answeredAt;
+    const bool reporting = report[0] >= 0;
+    while ((!mapped || (reporting && !answeredAt)) && Clock::now() < deadline) {
+        if (reporting && !answeredAt) {
+            pollfd fd{report[0], POLLIN, 0};
+            if (poll(&fd, 1, 0) > 0) {
+                char buffer[256];
+                const ssize_t count = read(report[0], buffer, sizeof buffer);
+                if (count > 0) {
+                    reported.append(buffer, static_cast<std::size_t>(count));
+                    answeredAt = ReportedTime(reported);
+                }
+            }
+        }
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         if (event == nullptr) {
             if (xcb_connection_has_error(connection) != 0 || waitpid(pid, nullptr, WNOHANG) == pid) {
                 break;
             }
-            pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-            poll(&fd, 1, 50);
+            std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(connection), POLLIN, 0}, {report[0], POLLIN, 0}}};
+            poll(fds.data(), reporting && !answeredAt ? 2 : 1, 50);
             continue;
         }
         const Reply<xcb_generic_event_t> owned(event);
@@ -155,11 +226,21 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    if (reporting && (!answeredAt || *answeredAt < startNs)) {
+        std::fprintf(stderr, "map_watch: no first answer reported through %s\n", reportVariable.c_str());
+        Stop(pid);
+        return 1;
+    }
+
     std::this_thread::sleep_for(settle);
     const long peak = PeakResidentKiB(pid);
     Stop(pid);
     xcb_disconnect(connection);
     std::printf("startup_ms %.3f\npeak_rss_kib %ld\n",
         std::chrono::duration<double, std::milli>(mappedAt - start).count(), peak);
+    if (reporting) {
+        std::printf("first_answer_ms %.3f\n", static_cast<double>(*answeredAt - startNs) / 1e6);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "EmbeddedFonts.h"
 #include "OutputFile.h"
 #include "SvgCharts.h"
 
@@ -38,6 +39,10 @@ void SavePicture(
             + (simcli::SvgCharts() ? ": der Dateiname muss auf .png oder .svg enden"
                                    : ": der Dateiname muss auf .png enden"));
     }
+    // The face saved pictures are drawn in, as kolvarin-sim's charts (the window draws in
+    // its own font): registered with the first picture, so that the start does not wait.
+    static const bool facesRegistered = (LoadEmbeddedFonts(), true);
+    static_cast<void>(facesRegistered);
     const std::string bytes = simcli::DrawPicture(*format, PictureSize, title,
         [&](QPainter& painter) { picture(painter, QRectF(QPointF(0, 0), QSizeF(PictureSize))); });
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {

@@ -1,6 +1,6 @@
 // kolvarin-chancen: the rule's exact odds in a window.
 #include "ChancenWindow.h"
-#include "EmbeddedFonts.h"
+#include "FirstAnswerReport.h"
 
 #include <QApplication>
 #include <QString>
@@ -11,9 +11,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));
     QApplication::setOrganizationName(QStringLiteral("Kolvarin"));
     QApplication::setDesktopFileName(QStringLiteral("org.kolvarin.Chancen"));
-    // The face saved pictures are drawn in, as kolvarin-sim's charts.
-    LoadEmbeddedFonts();
     chancen::ChancenWindow window;
+    // Inert unless a start-up benchmark asks for it.
+    chancen::ReportFirstAnswerDrawn(window, QStringLiteral("Chance Gewinnziel"));
     window.show();
     return QApplication::exec();
 }

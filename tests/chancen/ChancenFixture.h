@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ChancenWindow.h"
-#include "EmbeddedFonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -100,7 +99,6 @@ inline QString ReportValue(const QString& report, const QString& label)
         QApplication application(argc, argv);                                                                          \
         QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));                                          \
         QApplication::setOrganizationName(QStringLiteral("Kolvarin"));                                                 \
-        LoadEmbeddedFonts();                                                                                           \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -1,10 +1,12 @@
 // The window's files: a picture saved by the output-file rules, and a spin file read
 // through kolvarin-sim's reader and played as `backtest --restart` plays it.
 #include "ChancenFixture.h"
+#include "EmbeddedFonts.h"
 #include "SvgCharts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QObject>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,6 +85,8 @@ private slots:
         const QString path = folder.filePath(name);
         QVERIFY2(window.SavePictureTo(path), qPrintable(Message(window)));
         QVERIFY(Read(path).startsWith(magic));
+        // Drawn in the embedded face, which the window registers for its pictures alone.
+        QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{EmbeddedFontFamily()});
         // Nothing but the picture is left in the folder.
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
