@@ -14,7 +14,11 @@ single-zero table. After every spin the player types the number that came
 up; Kolvarin shows the twelve most recent numbers, the numbers to bet one
 unit each on next, the stake, the win and the new balance.
 A profit target and a loss limit can be set; Kolvarin says when either is
-reached. It places no bets itself and handles no money.")
+reached. It places no bets itself and handles no money.
+Kolvarin Chancen (kolvarin-chancen) shows in a window the exact odds of the
+rule for a starting balance, target and loss limit as they are typed, and
+kolvarin-sim computes them, simulates the rule and replays recorded spins on
+the command line.")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -6,6 +6,9 @@ every file has a row; every library a program loads is in the tree or has a row;
 font embedded in a program has a row; each row's licence allows shipping the part with
 Kolvarin, which is not free software; the notice a row names is in the tree. With
 --copyright, the Debian copyright file names exactly the licences of the package's rows.
+The Windows folder's LICENSES.txt is German first, then English, names every licence text
+with what it covers and writes paths with "\\" only; its licence terms name only files the
+folder holds.
 
 Usage: check_licenses.py --table FILE --tree deb|win DIR [--copyright FILE]
            [--readelf PROGRAM] [--objdump PROGRAM]
@@ -171,6 +174,67 @@ def check_copyright(path, rows):
     return problems
 
 
+def blocks(text):
+    """The paragraphs of a text; in a list (a paragraph with indented lines) each entry, an
+    unindented line with the indented lines that follow it."""
+    found = []
+    for paragraph in re.split(r"\n\s*\n", text):
+        lines = paragraph.splitlines()
+        if not any(line.startswith(" ") for line in lines):
+            found.append(paragraph)
+            continue
+        for line in lines:
+            if line.startswith(" ") and found:
+                found[-1] += "\n" + line
+            else:
+                found.append(line)
+    return found
+
+
+def check_windows_texts(root, present):
+    """LICENSES.txt of the Windows folder: German first, then English; parentheses closed
+    within each paragraph and entry; paths with "\\" only; each licence text in licenses\\
+    named in both parts. The terms in licenses\\kolvarin-copyright.txt name only files
+    that the folder holds."""
+    problems = []
+    try:
+        with open(os.path.join(root, "LICENSES.txt"), encoding="utf-8") as file:
+            text = file.read().replace("\r\n", "\n")
+    except OSError as error:
+        return [f"LICENSES.txt: {error}"]
+    german = re.search(r"^.*\bfür Windows\b.*$", text, re.MULTILINE)
+    english = re.search(r"^.*\bfor Windows\b.*$", text, re.MULTILINE)
+    if not german or not english or german.start() > english.start():
+        return problems + ["LICENSES.txt: not a German part (für Windows) followed by an English one (for Windows)"]
+    parts = {"German": text[:english.start()], "English": text[english.start():]}
+    for block in blocks(text):
+        depth = 0
+        for character in block:
+            depth += {"(": 1, ")": -1}.get(character, 0)
+            if depth < 0:
+                break
+        if depth != 0:
+            problems.append(f"LICENSES.txt: parentheses not closed in {block.strip()[:80]!r}")
+    for path in sorted(set(re.findall(r"[\w.*+-]+(?:/[\w.*+-]+)+", text))):
+        problems.append(f"LICENSES.txt: the path {path} has \"/\" instead of \"\\\"")
+    for path in sorted(present):
+        if path.startswith("licenses/"):
+            name = "licenses\\" + path.split("/", 1)[1]
+            for part, content in parts.items():
+                if name.lower() not in content.lower():
+                    problems.append(f"LICENSES.txt: its {part} part does not say what {name} covers")
+    try:
+        with open(os.path.join(root, "licenses", "kolvarin-copyright.txt"), encoding="utf-8") as file:
+            terms = file.read()
+    except OSError as error:
+        return problems + [f"licenses/kolvarin-copyright.txt: {error}"]
+    names = {path.rsplit("/", 1)[-1] for path in present}
+    for name in sorted(set(re.findall(r"[\w.+-]+\.(?:exe|dll|txt|conf|xml|qm)\b", terms, re.IGNORECASE))):
+        if name.lower() not in names:
+            problems.append(f"licenses/kolvarin-copyright.txt names {name}, which the folder does not hold")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--table", required=True)
@@ -218,6 +282,8 @@ def main():
             for row in covering:
                 row.used = True
 
+    if tree == "win":
+        problems += check_windows_texts(root, present)
     for row in rows:
         if (row.used or row.kind == "static") and row.notice != "-":
             if (row.notice.lower() if ignore_case else row.notice) not in present:

@@ -35,7 +35,27 @@ ROWS = {
     "win licences": ("win", "file", "licenses/*.txt", "LicenseRef-Notice", "-", "licence texts"),
     "translations": ("win", "file", "translations/qtbase_de.qm", "GPL-3.0-only WITH Qt-GPL-exception-1.0",
                      "licenses/GPL-3.0-only.txt", "Qt's German texts"),
+    "win list": ("win", "file", "LICENSES.txt", "LicenseRef-Notice", "-", "this list"),
 }
+
+# The Windows folder's list of licences, German first, and its licence terms.
+LICENCE_LIST = """\
+Kolvarin für Windows: die Lizenzen
+
+licenses\\kolvarin-copyright.txt
+    kolvarin.exe
+licenses\\GPL-3.0-only.txt
+    translations\\qtbase_de.qm (Qts deutsche Texte)
+
+
+Kolvarin for Windows: the licences
+
+licenses\\kolvarin-copyright.txt
+    kolvarin.exe
+licenses\\GPL-3.0-only.txt
+    translations\\qtbase_de.qm (Qt's German texts)
+"""
+TERMS = "Kolvarin: kolvarin.exe, LICENSES.txt. All rights reserved.\n"
 
 COPYRIGHT = """\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
@@ -57,6 +77,7 @@ License: BSD-3-clause
 #   without: keys of ROWS left out; licence, names: {key of ROWS: new value}
 #   rows: rows added, as in the table
 #   copyright: {line of COPYRIGHT: its replacement, or None to remove it}
+#   list: {part of LICENCE_LIST: its replacement}
 CASES = {
     "the listed trees": {},
     "a shipped library without a row": {
@@ -117,6 +138,24 @@ CASES = {
         "copyright": {"License: CC0-1.0": None},
         "problems": ["copyright names the licences ['BSD-3-clause', 'LicenseRef-Kolvarin'], "
                      "the table ['BSD-3-clause', 'CC0-1.0', 'LicenseRef-Kolvarin']"]},
+    "a licence list in English first": {
+        "list": {"Kolvarin für Windows: die Lizenzen": "Kolvarin for Windows: the licences",
+                 "Kolvarin for Windows: the licences\n": "Kolvarin für Windows: die Lizenzen\n"},
+        "problems": ["not a German part (für Windows) followed by an English one"]},
+    "an unclosed parenthesis in the licence list": {
+        "list": {"(Qt's German texts)": "(Qt's German texts"},
+        "problems": ["LICENSES.txt: parentheses not closed in"]},
+    "parentheses in the licence list closed on the next line": {
+        "list": {"(Qt's German texts)": "(Qt's German\n    texts)"}},
+    "a path with \"/\" in the licence list": {
+        "list": {"translations\\qtbase_de.qm (Qts": "translations/qtbase_de.qm (Qts"},
+        "problems": ["the path translations/qtbase_de.qm has \"/\""]},
+    "a licence text the English part leaves out": {
+        "list": {"licenses\\GPL-3.0-only.txt\n    translations\\qtbase_de.qm (Qt's": "    (Qt's"},
+        "problems": ["its English part does not say what licenses\\gpl-3.0-only.txt covers"]},
+    "licence terms naming a file the folder lacks": {
+        "files": {"win/licenses/kolvarin-copyright.txt": b"Files: */org.kolvarin.Kolvarin.metainfo.xml\n"},
+        "problems": ["kolvarin-copyright.txt names org.kolvarin.Kolvarin.metainfo.xml, which the folder"]},
     "a licence without a name for the copyright file": {
         "files": {"deb/share/kolvarin/more.dat": b"data"},
         "rows": ["deb | file | share/kolvarin/*.dat | MIT | - | more data"],
@@ -172,7 +211,7 @@ class LicenceCheck(unittest.TestCase):
             "deb/bin/kolvarin": self.program,
             "deb/share/kolvarin/data.txt": b"data",
             "win/kolvarin.exe": b"program",
-            "win/licenses/kolvarin-copyright.txt": b"copyright",
+            "win/licenses/kolvarin-copyright.txt": TERMS.encode(),
             "win/licenses/GPL-3.0-only.txt": b"GPL",
             "win/translations/qtbase_de.qm": b"translations",
         }
@@ -181,6 +220,11 @@ class LicenceCheck(unittest.TestCase):
             self.assertIn(line + "\n", copyright_text)
             copyright_text = copyright_text.replace(line + "\n", "" if replacement is None else replacement + "\n")
         files["deb/share/doc/kolvarin/copyright"] = copyright_text.encode()
+        licence_list = LICENCE_LIST
+        for part, replacement in case.get("list", {}).items():
+            self.assertIn(part, licence_list)
+            licence_list = licence_list.replace(part, replacement)
+        files["win/LICENSES.txt"] = licence_list.replace("\n", "\r\n").encode()
         files.update(case.get("files", {}))
         for path, content in files.items():
             if content is None:

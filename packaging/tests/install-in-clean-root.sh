@@ -2,7 +2,8 @@
 # Installs a Debian package with apt into a fresh copy of a clean, minimal Debian 12 root,
 # starts /usr/bin/kolvarin there (as an unprivileged user) on an X server outside the root,
 # waits for the window "Anfangssaldo" and ends the program with SIGTERM, which must give
-# exit status 0. Needs root (debootstrap, chroot, mount) and the Debian archive that the
+# exit status 0; then the same with /usr/bin/kolvarin-chancen and its window "Kolvarin
+# Chancen", which ends by the signal. Needs root (debootstrap, chroot, mount) and the Debian archive that the
 # machine's apt sources name.
 #
 # Usage: install-in-clean-root.sh PACKAGE.deb
@@ -72,11 +73,16 @@ in_root apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--forc
 in_root apt-get autoclean -qq
 rm -f "$run/apt.log"
 
-for installed in /usr/bin/kolvarin /usr/share/applications/org.kolvarin.Kolvarin.desktop \
-    /usr/share/icons/hicolor/32x32/apps/org.kolvarin.Kolvarin.png /usr/share/icons/hicolor/256x256/apps/org.kolvarin.Kolvarin.png \
-    /usr/share/icons/hicolor/scalable/apps/org.kolvarin.Kolvarin.svg \
-    /usr/share/metainfo/org.kolvarin.Kolvarin.metainfo.xml /usr/share/doc/kolvarin/copyright; do
+for installed in /usr/bin/kolvarin /usr/bin/kolvarin-chancen /usr/share/doc/kolvarin/copyright \
+    /usr/share/man/man1/kolvarin-chancen.1.gz; do
     [ -e "$root$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
+done
+for id in org.kolvarin.Kolvarin org.kolvarin.Chancen; do
+    for installed in /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+        /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/icons/hicolor/256x256/apps/$id.png \
+        /usr/share/icons/hicolor/scalable/apps/$id.svg; do
+        [ -e "$root$installed" ] || { echo "not installed: $installed" >&2; exit 1; }
+    done
 done
 
 # kolvarin-sim draws its charts with the module the package installs and the embedded
@@ -110,26 +116,30 @@ read -r -t 30 display <&"${XVFB[0]}" || {
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
-log "starting /usr/bin/kolvarin in the root on display :$display"
-chroot --userspec=65534:65534 "$root" env -i DISPLAY=":$display" HOME=/nonexistent LANG=C.UTF-8 \
-    PATH=/usr/bin:/bin /usr/bin/kolvarin 2>"$run/program.log" 9>&- &
-program_pid=$!
-# Waits up to 60 s for the window, and stops waiting as soon as the program has ended.
-window=
-for _ in $(seq 120); do
-    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name '^Anfangssaldo$' 2>/dev/null | head -n 1) || true
-    if [ -n "$window" ] || ! kill -0 "$program_pid" 2>/dev/null; then
-        break
+# start PROGRAM TITLE: starts the program in the root as an unprivileged user and waits
+# up to 60 s for its window TITLE, stopping as soon as the program has ended.
+start() {
+    log "starting $1 in the root on display :$display"
+    chroot --userspec=65534:65534 "$root" env -i DISPLAY=":$display" HOME=/nonexistent LANG=C.UTF-8 \
+        PATH=/usr/bin:/bin "$1" 2>"$run/program.log" 9>&- &
+    program_pid=$!
+    local window=
+    for _ in $(seq 120); do
+        window=$(DISPLAY=":$display" xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ] || ! kill -0 "$program_pid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.5
+    done
+    if [ -z "$window" ]; then
+        echo "the window \"$2\" did not show; the program wrote:" >&2
+        cat "$run/program.log" >&2
+        exit 1
     fi
-    sleep 0.5
-done
-if [ -z "$window" ]; then
-    echo "the window \"Anfangssaldo\" did not show; the program wrote:" >&2
-    cat "$run/program.log" >&2
-    exit 1
-fi
-log "window \"$(DISPLAY=":$display" xdotool getwindowname "$window")\" is shown"
+    log "window \"$(DISPLAY=":$display" xdotool getwindowname "$window")\" is shown"
+}
 
+start /usr/bin/kolvarin Anfangssaldo
 kill -TERM "$program_pid"
 status=0
 wait "$program_pid" || status=$?
@@ -140,3 +150,17 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 log "ended with status 0 after SIGTERM"
+
+# Kolvarin Chancen draws its first answer with the embedded font alone. It keeps Qt's
+# default reaction to SIGTERM: it ends at once, by the signal.
+start /usr/bin/kolvarin-chancen "Kolvarin Chancen"
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+if [ "$status" -ne 143 ]; then
+    echo "kolvarin-chancen ended with status $status after SIGTERM, not by the signal; it wrote:" >&2
+    cat "$run/program.log" >&2
+    exit 1
+fi
+log "kolvarin-chancen ended by SIGTERM"

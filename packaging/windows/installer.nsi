@@ -1,14 +1,16 @@
 ; The Kolvarin installer: for the current user, without administrator rights and without
 ; Windows asking for them; for all users when started as administrator ("Als
 ; Administrator ausführen"), chosen on the first page or with /CurrentUser or /AllUsers
-; (/S installs silently). A Start-menu entry with the program's icon; the last page offers
-; to start Kolvarin and to put a shortcut on the desktop (not chosen unless ticked). The
-; licence terms are shown before installation; the footer names Kolvarin, and the space
-; needed is written the German way ("21,8 MB"; NSIS's own text has a decimal point).
-; An uninstaller that removes every file the installer wrote, the shortcuts and the
-; registry keys. NSIS runs it from a copy of itself in the temporary folder (~nsu*.tmp),
-; which it cannot delete while that copy runs: the empty folder, at times with the copy
-; in it, stays there (Liesmich.txt says so).
+; (/S installs silently). Start-menu entries for Kolvarin and Kolvarin Chancen, each with
+; its program's icon; the last page offers to start Kolvarin and to put a shortcut to it on
+; the desktop (not chosen unless ticked). The licence terms are shown before
+; installation; the footer names Kolvarin, and the space needed is written the German way
+; ("21,8 MB"; NSIS's own text has a decimal point).
+; An uninstaller that removes every file the installer wrote, the shortcuts, the registry
+; keys and the settings Kolvarin Chancen keeps for the user who uninstalls (Qt's QSettings:
+; HKCU\Software\Kolvarin\Kolvarin Chancen). NSIS runs it from a copy of itself in the
+; temporary folder (~nsu*.tmp), which it cannot delete while that copy runs: the empty
+; folder, at times with the copy in it, stays there (Liesmich.txt says so).
 ; Defines from the build: VERSION, STAGE (the staged program folder), OUTFILE, FILES and
 ; UNFILES (the lists of files to install and remove), ICON, SIZE (the installed size in
 ; KiB), SIZE_TEXT (the same in MB, German), BITMAP (the welcome and finish pages' picture,
@@ -20,6 +22,8 @@ SetCompressor /SOLID lzma
 !define APPNAME "Kolvarin"
 !define REGKEY "Software\Kolvarin"
 !define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kolvarin"
+; Where Kolvarin Chancen's settings are: organisation and application name, as Qt writes them.
+!define CHANCENKEY "Software\Kolvarin\Kolvarin Chancen"
 
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
@@ -88,6 +92,8 @@ Section "Kolvarin"
     !include "${FILES}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortCut "$SMPROGRAMS\Kolvarin.lnk" "$INSTDIR\kolvarin.exe" "" "$INSTDIR\kolvarin.exe" 0
+    CreateShortCut "$SMPROGRAMS\Kolvarin Chancen.lnk" "$INSTDIR\kolvarin-chancen.exe" "" \
+        "$INSTDIR\kolvarin-chancen.exe" 0
     WriteRegStr SHCTX "${REGKEY}" "InstallDir" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTKEY}" "DisplayName" "${APPNAME}"
     WriteRegStr SHCTX "${UNINSTKEY}" "DisplayVersion" "${VERSION}"
@@ -103,6 +109,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\Kolvarin.lnk"
+    Delete "$SMPROGRAMS\Kolvarin Chancen.lnk"
     Delete "$DESKTOP\Kolvarin.lnk"
     !include "${UNFILES}"
     Delete "$INSTDIR\Uninstall.exe"
@@ -111,4 +118,8 @@ Section "Uninstall"
     RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey SHCTX "${UNINSTKEY}"
     DeleteRegKey SHCTX "${REGKEY}"
+    ; The user's own settings, in HKCU also after an installation for all users; Software\Kolvarin
+    ; goes with them when nothing else is left in it.
+    DeleteRegKey HKCU "${CHANCENKEY}"
+    DeleteRegKey /ifempty HKCU "${REGKEY}"
 SectionEnd

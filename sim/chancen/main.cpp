@@ -10,7 +10,8 @@ int main(int argc, char* argv[])
     const QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));
     QApplication::setOrganizationName(QStringLiteral("Kolvarin"));
-    QApplication::setDesktopFileName(QStringLiteral("org.kolvarin.Chancen"));
+    // The desktop entry the window belongs to (the app id on Wayland).
+    QApplication::setDesktopFileName(QStringLiteral(KOLVARIN_DESKTOP_ID));
     chancen::ChancenWindow window;
     // Inert unless a start-up benchmark asks for it.
     chancen::ReportFirstAnswerDrawn(window, QStringLiteral("Chance Gewinnziel"));

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The installer under Wine, in a fresh prefix: a silent installation for the current user
 and one for all users; each time the installed folder passes the licence check, the
-uninstall entry gives the installed size, the program is started from the installed place
-(its starting balance window must show) and ended, then the silent uninstallation must
-leave no file, Start-menu entry or registry key behind. The installer asks Windows for no
+uninstall entry gives the installed size, the programs with windows are started from the
+installed place (Kolvarin's starting balance window and Kolvarin Chancen must show) and
+ended, then the silent uninstallation must leave no file, Start-menu entry or registry key
+behind, Kolvarin Chancen's settings included. The installer asks Windows for no
 administrator rights.
 
 Usage: installer_check.py --setup SETUP.EXE --template DIR [--path DIR]...
@@ -20,6 +21,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_e2e import Program, WineDesktop  # noqa: E402
 import wine_env  # noqa: E402
 from e2e_desktop import DEADLINE, E2EError, check, wait_until  # noqa: E402
+
+
+# Where Qt keeps Kolvarin Chancen's settings on Windows (organisation, application name).
+CHANCEN_SETTINGS = "HKCU\\Software\\Kolvarin\\Kolvarin Chancen"
 
 
 def drive_files(env):
@@ -71,6 +76,8 @@ def check_mode(desktop, args, mode, hive):
     check(os.path.exists(program), f"{mode}: {program} is missing")
     added = drive_files(desktop.env) - before
     check(any(path.lower().endswith("kolvarin.lnk") for path in added), f"{mode}: no Start-menu entry: {sorted(added)}")
+    check(any(path.lower().endswith("kolvarin chancen.lnk") for path in added),
+          f"{mode}: no Start-menu entry Kolvarin Chancen: {sorted(added)}")
     uninstall_key = hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"
     check(registry_keys(desktop, uninstall_key), f"{mode}: no uninstall entry")
     # The size Windows' list of programs shows: what was installed, without the uninstaller.
@@ -92,6 +99,13 @@ def check_mode(desktop, args, mode, hive):
     desktop.wait_active("Kolvarin Vers. 1.0")
     desktop.key("alt+F4")
     started.expect_exit_ok()
+    # Kolvarin Chancen too; closed, it keeps its settings for the user, whichever the mode.
+    chancen = Program(desktop, None, os.path.join(installed_folder, "kolvarin-chancen.exe"))
+    desktop.wait_active("Kolvarin Chancen")
+    desktop.key("alt+F4")
+    desktop.x_gone("Kolvarin Chancen")
+    chancen.expect_exit_ok()
+    check(registry_keys(desktop, CHANCEN_SETTINGS), f"{mode}: Kolvarin Chancen kept no settings in {CHANCEN_SETTINGS}")
     # What Wine itself writes for a program that ran (not the installer's) may stay.
     expected = before | (drive_files(desktop.env) - installed)
 
@@ -110,7 +124,8 @@ def check_mode(desktop, args, mode, hive):
                    timeout=DEADLINE * 2)
     except E2EError:
         raise E2EError(f"{mode}: left behind: {sorted(drive_files(desktop.env) - expected)}") from None
-    check(not registry_keys(desktop, hive + "\\Software\\Kolvarin"), f"{mode}: Software\\Kolvarin left behind")
+    for left in (hive + "\\Software\\Kolvarin", CHANCEN_SETTINGS, "HKCU\\Software\\Kolvarin"):
+        check(not registry_keys(desktop, left), f"{mode}: {left} left behind")
     check(not registry_keys(desktop, hive + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolvarin"),
           f"{mode}: the uninstall entry left behind")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The Windows zip as a Windows user gets it: one folder Kolvarin with both programs, a
+"""The Windows zip as a Windows user gets it: one folder Kolvarin with the programs, a
 German Liesmich.txt, every text file named .txt with CRLF line ends, the copyright line
-in both programs' version resources, every file covered by the licence table
+in the programs' version resources, every file covered by the licence table
 (packaging/tests/check_licenses.py), and beside the zip the Qt source archive that
 LICENSES.txt points to, holding Debian's source package intact (the checksums of its
 .dsc) and the options Qt was configured with.
@@ -58,14 +58,15 @@ def zip_failures(args, folder):
                     failures.append(f"{name}: a text file without the name .txt")
                 if data.count(b"\n") != data.count(b"\r\n"):
                     failures.append(f"{name}: line ends other than CRLF")
-        for needed in ("kolvarin.exe", "kolvarin-sim.exe", "Liesmich.txt", "LICENSES.txt"):
+        for needed in ("kolvarin.exe", "kolvarin-chancen.exe", "kolvarin-sim.exe", "Liesmich.txt", "LICENSES.txt"):
             if "Kolvarin/" + needed not in names:
                 failures.append(f"{needed} is not in the zip")
         archive.extractall(folder)
 
     root = os.path.join(folder, "Kolvarin")
     readme = open(os.path.join(root, "Liesmich.txt"), encoding="utf-8").read()
-    for words in ("kolvarin.exe", "kolvarin-sim.exe", "Starten", "Entpacken"):
+    for words in ("kolvarin.exe", "kolvarin-chancen.exe", "Kolvarin Chancen", "kolvarin-sim.exe", "Starten",
+                  "Entpacken"):
         if words not in readme:
             failures.append(f"Liesmich.txt does not mention {words!r}")
     licenses = open(os.path.join(root, "LICENSES.txt"), encoding="utf-8").read()
@@ -74,7 +75,7 @@ def zip_failures(args, folder):
     if os.path.basename(args.qt_source) not in licenses:
         failures.append(f"LICENSES.txt does not name {os.path.basename(args.qt_source)}")
 
-    for program in ("kolvarin.exe", "kolvarin-sim.exe"):
+    for program in ("kolvarin.exe", "kolvarin-chancen.exe", "kolvarin-sim.exe"):
         with open(os.path.join(root, program), "rb") as binary:
             copyright_line = version_string(binary.read(), "LegalCopyright")
         if copyright_line != args.copyright:
