@@ -20,20 +20,15 @@ Background::~Background()
         const std::lock_guard lock(mailbox_->mutex);
         mailbox_->context = nullptr;
     }
+    // Every computation stops at its next report of work once cancelled, and a spin
+    // file's play at its next check: the threads end within moments and are joined, so
+    // that none is still running when the program exits (where Windows would end it
+    // wherever it stands, a held lock included).
     for (Running& running : running_) {
         running.task->Cancel();
-        bool finished = false;
-        {
-            const std::lock_guard lock(running.task->mutex_);
-            finished = running.task->finished_;
-        }
-        // A computation that cannot stop early is left to end on its own: it holds
-        // only what it shares with nobody but this task.
-        if (finished) {
-            running.thread.join();
-        } else {
-            running.thread.detach();
-        }
+    }
+    for (Running& running : running_) {
+        running.thread.join();
     }
 }
 

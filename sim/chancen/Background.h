@@ -54,7 +54,7 @@ class Background {
 public:
     // Results are handed to `context`'s thread.
     explicit Background(QObject* context);
-    // Cancels the tasks; a task still running ends on its own and delivers nothing.
+    // Cancels the tasks and waits for their threads; none delivers anything then.
     ~Background();
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;

@@ -263,7 +263,15 @@ void ChancenWindow::BuildFields(QWidget* panel)
     help->setWordWrap(true);
     help->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(help);
+    // As wide as the widest figures need, measured with such figures in place (the
+    // labels are still empty here), and a little room beside them.
+    for (QLabel* figure : figures_) {
+        figure->setText(QStringLiteral("-2.147.483.648,00"));
+    }
     panel->setMaximumWidth(panel->sizeHint().width() + 60);
+    for (QLabel* figure : figures_) {
+        figure->clear();
+    }
 }
 
 QWidget* ChancenWindow::BuildPages()

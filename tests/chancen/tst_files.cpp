@@ -109,10 +109,12 @@ private slots:
         QVERIFY(!window.SavePictureTo(spins));
         QVERIFY2(Message(window).contains(QStringLiteral("ist eine Eingabedatei")), qPrintable(Message(window)));
         QCOMPARE(Read(spins), content);
+#ifndef Q_OS_WIN // Windows makes a shortcut, a file of its own, not another name
         // The same file under another name.
         QVERIFY(QFile::link(spins, folder.filePath(QStringLiteral("link.png"))));
         QVERIFY(!window.SavePictureTo(folder.filePath(QStringLiteral("link.png"))));
         QCOMPARE(Read(spins), content);
+#endif
 
         const QString old = folder.filePath(QStringLiteral("alt.jpg"));
         QVERIFY(Write(old, "old"));
