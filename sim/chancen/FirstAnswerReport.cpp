@@ -52,7 +52,7 @@ private:
             = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
         const std::string line = "first_answer_drawn_ns " + std::to_string(now.count()) + "\n";
         // Appended as a stream: the name may be a pipe, which has no position to seek.
-        if (std::FILE* file = std::fopen(QFile::encodeName(path_).constData(), "a")) {
+        if (std::FILE* file = std::fopen(QFile::encodeName(path_).constData(), "ab")) {
             std::fputs(line.c_str(), file);
             std::fclose(file);
         }

@@ -109,11 +109,13 @@ private slots:
         QVERIFY(!window.SavePictureTo(spins));
         QVERIFY2(Message(window).contains(QStringLiteral("ist eine Eingabedatei")), qPrintable(Message(window)));
         QCOMPARE(Read(spins), content);
+        qsizetype links = 0;
 #ifndef Q_OS_WIN // Windows makes a shortcut, a file of its own, not another name
         // The same file under another name.
         QVERIFY(QFile::link(spins, folder.filePath(QStringLiteral("link.png"))));
         QVERIFY(!window.SavePictureTo(folder.filePath(QStringLiteral("link.png"))));
         QCOMPARE(Read(spins), content);
+        links = 1;
 #endif
 
         const QString old = folder.filePath(QStringLiteral("alt.jpg"));
@@ -124,7 +126,9 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ordner.png")));
         QVERIFY(!window.SavePictureTo(folder.filePath(QStringLiteral("ordner.png"))));
         QVERIFY2(Message(window).contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(Message(window)));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+        // The spin file, the old picture, the folder (and the link): nothing else left.
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3 + links);
     }
 
     // The games of a file as the command counts them, against the same exact chance.
