@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,8 +96,10 @@ inline QString ReportValue(const QString& report, const QString& label)
 #define CHANCEN_TEST_MAIN(TestClass)                                                                                   \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
+        /* Settings of the tests' own: nothing from an earlier run, nothing left behind (on */                         \
+        /* Windows the registry of the test's fresh Wine prefix). */                                                   \
         const QTemporaryDir configuration;                                                                             \
-        qputenv("XDG_CONFIG_HOME", configuration.path().toUtf8());                                                     \
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());                       \
         QApplication application(argc, argv);                                                                          \
         QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));                                          \
         QApplication::setOrganizationName(QStringLiteral("Kolvarin"));                                                 \

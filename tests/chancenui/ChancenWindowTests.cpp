@@ -65,11 +65,14 @@ QString Clipped(const QWidget& widget)
         return {};
     }
     if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        const int text = std::max(metrics.horizontalAdvance(field->text()),
-            metrics.horizontalAdvance(field->placeholderText()));
+        const int text
+            = std::max(metrics.horizontalAdvance(field->text()), metrics.horizontalAdvance(field->placeholderText()));
         if (text > field->width() || field->minimumSizeHint().height() > field->height()) {
-            return QStringLiteral("field %1: text %2 px wide in %3x%4").arg(name).arg(text).arg(field->width()).arg(
-                field->height());
+            return QStringLiteral("field %1: text %2 px wide in %3x%4")
+                .arg(name)
+                .arg(text)
+                .arg(field->width())
+                .arg(field->height());
         }
         return {};
     }
@@ -107,8 +110,8 @@ void ChancenWindowTests::nothingClipped()
     QVERIFY(QTest::qWaitFor([&] { return !window.Busy(); }, 20000));
     QTest::qWait(50); // the pictures that follow off the thread are drawn
 
-    QVERIFY2(window.screen()->availableGeometry().contains(window.frameGeometry()),
-        "the window does not fit the screen");
+    QVERIFY2(
+        window.screen()->availableGeometry().contains(window.frameGeometry()), "the window does not fit the screen");
     QStringList problems;
     int checked = 0;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -173,10 +176,10 @@ void ChancenWindowTests::keysReachTheFieldWhileComputing()
         // loop must bring it into the field, although every digit starts a long computation.
         QElapsedTimer clock;
         clock.start();
-        QCoreApplication::postEvent(start, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(),
-                                               Qt::NoModifier, QString(digit)));
-        QCoreApplication::postEvent(start, new QKeyEvent(QEvent::KeyRelease, Qt::Key_0 + digit.digitValue(),
-                                               Qt::NoModifier, QString(digit)));
+        QCoreApplication::postEvent(
+            start, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit)));
+        QCoreApplication::postEvent(
+            start, new QKeyEvent(QEvent::KeyRelease, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit)));
         QCoreApplication::processEvents();
         slowest = std::max(slowest, clock.elapsed());
         typed += digit;
@@ -192,7 +195,7 @@ int main(int argc, char* argv[])
 {
     // Settings of the test's own: nothing from an earlier run, nothing left behind.
     const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));
     QApplication::setOrganizationName(QStringLiteral("Kolvarin"));
