@@ -94,7 +94,7 @@ QString Clipped(const QWidget& widget)
 
 } // namespace
 
-class ChancenWindowTests : public QObject {
+class SizesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -102,7 +102,7 @@ private slots:
     void keysReachTheFieldWhileComputing();
 };
 
-void ChancenWindowTests::nothingClipped()
+void SizesTest::nothingClipped()
 {
     chancen::ChancenWindow window;
     window.show();
@@ -147,7 +147,7 @@ void ChancenWindowTests::nothingClipped()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-void ChancenWindowTests::keysReachTheFieldWhileComputing()
+void SizesTest::keysReachTheFieldWhileComputing()
 {
     chancen::ChancenWindow window;
     window.show();
@@ -199,8 +199,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvarin Chancen"));
     QApplication::setOrganizationName(QStringLiteral("Kolvarin"));
-    ChancenWindowTests tests;
+    SizesTest tests;
     return QTest::qExec(&tests, argc, argv);
 }
 
-#include "ChancenWindowTests.moc"
+#include "tst_sizes.moc"
