@@ -10,16 +10,24 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 
-# Both builds take the time stamps of the source's last commit; the copies have no history.
-SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+# Both builds take the time stamps of the source's last commit (or the SOURCE_DATE_EPOCH
+# given, as in a copy of the checkout without its history); the copies have no history.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+fi
 export SOURCE_DATE_EPOCH
 jobs=$(nproc)
 export KOLVARIN_JOBS=$(( jobs > 1 ? jobs / 2 : 1 ))
 
+# The source's files: those git knows and does not ignore, or without git (a copy of the
+# checkout) every file but the build trees.
 copy() {
     mkdir -p "$2"
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard) |
-        (cd "$source_dir" && xargs -0 cp --parents -t "$2" --)
+    if git -C "$1" rev-parse --git-dir >/dev/null 2>&1; then
+        (cd "$1" && git ls-files -z --cached --others --exclude-standard) | (cd "$1" && xargs -0 cp --parents -t "$2" --)
+    else
+        (cd "$1" && tar --exclude=./build --exclude=./.git -cf - .) | tar -xf - -C "$2"
+    fi
 }
 copy "$source_dir" "$work/a"
 copy "$source_dir" "$work/second-source-folder"
