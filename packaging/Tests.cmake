@@ -30,6 +30,9 @@ foreach(program IN LISTS KOLVARIN_DESKTOP_PROGRAMS)
         set_tests_properties(${lane}.desktop-entry.${program} PROPERTIES LABELS "${lane};packaging" TIMEOUT 300
             ENVIRONMENT KOLVARIN_E2E_DESKTOP_ENTRY=${entry})
     endforeach()
+    # On X under the German locale of the tests' own, as every other case of that lane.
+    set_tests_properties(e2e.desktop-entry.${program} PROPERTIES FIXTURES_REQUIRED german_locale
+        ENVIRONMENT "KOLVARIN_E2E_DESKTOP_ENTRY=${entry};LOCPATH=${PROJECT_BINARY_DIR}/locale;LANG=de_DE.UTF-8;KOLVARIN_E2E_LANG=de_DE.UTF-8")
 endforeach()
 # The installed tree holds the programs, the icons the desktop entries name, and the
 # metainfo finds its desktop entry there.
