@@ -41,25 +41,12 @@ class E2EError(AssertionError):
     pass
 
 
-def _answer_the_accessibility_bus():
-    """Handles what has come in on this process's accessibility connection. The registry
-    calls its clients back while a program registers itself; unanswered, the program's
-    start waits for the bus's timeout (a wait that polls only X would hold it up)."""
-    if "gi.repository.Atspi" in sys.modules:
-        from gi.repository import GLib
-
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-
-
 def wait_until(predicate, what, timeout=None):
     """Polls predicate until it returns something truthy; returns that value."""
     allowed = DEADLINE if timeout is None else timeout
     deadline = time.monotonic() + allowed
     last_error = None
     while True:
-        _answer_the_accessibility_bus()
         try:
             value = predicate()
             if value:
