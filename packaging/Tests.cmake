@@ -19,14 +19,20 @@ foreach(program IN LISTS KOLVARIN_DESKTOP_PROGRAMS)
             COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${CMAKE_CURRENT_SOURCE_DIR}/${id}.metainfo.xml)
         set_tests_properties(packaging_metainfo.${program} PROPERTIES LABELS packaging)
     endif()
-    # On Wayland: the app id is the entry's name. (The same case on X, WM_CLASS against
-    # StartupWMClass, finds no window of the program in a clean root now and then, for a
-    # reason not yet found; kolvarin-chancen's WM_CLASS is checked in e2e.chancen-answer.)
-    add_test(NAME wayland.desktop-entry.${program}
-        COMMAND ${KOLVARIN_E2E_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/e2e_run.py --wayland
-            --binary $<TARGET_FILE:${program}> desktop-entry)
-    set_tests_properties(wayland.desktop-entry.${program} PROPERTIES LABELS "wayland;packaging" TIMEOUT 300
-        ENVIRONMENT KOLVARIN_E2E_DESKTOP_ENTRY=${entry})
+    foreach(lane IN ITEMS e2e wayland)
+        set(options)
+        if(lane STREQUAL "wayland")
+            set(options --wayland)
+        endif()
+        add_test(NAME ${lane}.desktop-entry.${program}
+            COMMAND ${KOLVARIN_E2E_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/e2e_run.py ${options}
+                --binary $<TARGET_FILE:${program}> desktop-entry)
+        set_tests_properties(${lane}.desktop-entry.${program} PROPERTIES LABELS "${lane};packaging" TIMEOUT 300
+            ENVIRONMENT KOLVARIN_E2E_DESKTOP_ENTRY=${entry})
+    endforeach()
+    # On X under the German locale of the tests' own, as every other case of that lane.
+    set_tests_properties(e2e.desktop-entry.${program} PROPERTIES FIXTURES_REQUIRED german_locale
+        ENVIRONMENT "KOLVARIN_E2E_DESKTOP_ENTRY=${entry};LOCPATH=${PROJECT_BINARY_DIR}/locale;LANG=de_DE.UTF-8;KOLVARIN_E2E_LANG=de_DE.UTF-8")
 endforeach()
 # The installed tree holds the programs, the icons the desktop entries name, and the
 # metainfo finds its desktop entry there.
